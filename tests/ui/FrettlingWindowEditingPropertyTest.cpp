@@ -1,6 +1,8 @@
 // Seeded random editing sessions in the Frettling window's edited-text field,
 // driven as a writer drives it: keys and input-method commits, clicks,
-// Shift-clicks, drags and double clicks on the text, the Edit commands by
+// Shift-clicks, drags and double clicks on the text, clicks and drags into
+// the space before or after a paragraph, drags to the left edge of a word
+// that runs right to left, the Edit commands by
 // their shortcuts, the clipboard with the field's own copies and with text of
 // other programs (now and then 10,000 characters of it), Page Up and Down
 // right after a key with no update tick between, Select All, and the style
@@ -9,7 +11,8 @@
 //
 // Each session's field is set up from its seed: the wrapped, the wrap-off or
 // the page view, style tags shown or not, protected markers (a footnote, an
-// anchored item, a table) in the start text, a locked story. An edit that
+// anchored item, a table) in the start text, a locked story, space before and
+// after the start text's paragraphs. An edit that
 // would remove a marker, and every change to a locked story, is refused with
 // exactly one warning and changes nothing; no marker is ever lost or split,
 // and no other step warns.
@@ -28,8 +31,9 @@
 // its steps, then cut down to the fewest that still fail; QM_EDIT_LIST lists
 // every failing seed in a line instead; QM_EDIT_KNOWN also runs the seeds
 // that meet a fault still open (kKnownOpen). A longer run, on
-// seeds CI does not use: QM_EDIT_FIRST_SEED=100001 QM_EDIT_SEEDS=1000
-// QM_EDIT_STEPS=120.
+// seeds CI does not use: QM_EDIT_FIRST_SEED=4000001 QM_EDIT_SEEDS=1000
+// QM_EDIT_STEPS=150 (each slice's test runs alone, so four may run side by
+// side: --gtest_filter='Seeds/*/0' and so on).
 
 #include "app/SessionTestSupport.h"
 #include "framework/Dictionary.h"
@@ -47,6 +51,7 @@
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
+#include "textkit/lines/FTLine.h"
 #include "textkit/paragraph/FTParagraph.h"
 #include "textkit/pictures/FTSpecialChar.h"
 #include "textkit/pictures/QMModule_FTC.h"
@@ -58,7 +63,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <QApplication>
 #include <QClipboard>
@@ -193,14 +200,19 @@ struct Step
         Undo,
         Redo,
         Burst,
-        ToggleTags
+        ToggleTags,
+        ClickSpace,
+        DragSpace,
+        DragToTurnedEdge
     };
     Kind kind = Key;
-    QString text;    // the key's name, the typed or committed text, the foreign text
-    QString then;    // a burst's page key, pressed with no update tick after the key
-    int at = 0;      // an offset, a paragraph, or a drag's start
-    int to = 0;      // a drag's end
-    int quarter = 0; // a click a quarter (1) or three quarters (3) into the character
+    QString text;       // the key's name, the typed or committed text, the foreign text
+    QString then;       // a burst's page key, pressed with no update tick after the key
+    int at = 0;         // an offset, a paragraph, or a drag's start
+    int to = 0;         // a drag's end
+    int quarter = 0;    // a click a quarter (1) or three quarters (3) into the character
+    int pick = 0;       // which caret place of a line a click into a paragraph's space takes
+    bool above = false; // into the space before the paragraph, not after it
 
     QString describe() const
     {
@@ -232,6 +244,19 @@ struct Step
             return QStringLiteral("%1 %2 (no tick between)").arg(text, then);
         case ToggleTags:
             return QStringLiteral("toggle style tags");
+        case ClickSpace:
+            return QStringLiteral("click %1 paragraph %2, place %3")
+                .arg(above ? QStringLiteral("over") : QStringLiteral("under"))
+                .arg(at)
+                .arg(pick);
+        case DragSpace:
+            return QStringLiteral("drag @%1 to %2 paragraph %3, place %4")
+                .arg(at)
+                .arg(above ? QStringLiteral("over") : QStringLiteral("under"))
+                .arg(to)
+                .arg(pick);
+        case DragToTurnedEdge:
+            return QStringLiteral("drag @%1 into the left edge of right-to-left word %2").arg(at).arg(to);
         case Undo:
             return QStringLiteral("C-z");
         case Redo:
@@ -288,9 +313,11 @@ std::vector<Step> RandomSteps(quint32 seed, int count)
     std::vector<Step> steps;
     for (int n = 0; n < count; ++n) {
         Step step;
-        const int kind = random.bounded(100);
+        const int kind = random.bounded(110);
         step.at = random.bounded(1000);
         step.to = random.bounded(1000);
+        step.pick = random.bounded(1000);
+        step.above = random.bounded(2) == 0;
         if (kind < 28) {
             step.kind = Step::Key;
             step.text = pick(kKeys);
@@ -327,8 +354,14 @@ std::vector<Step> RandomSteps(quint32 seed, int count)
             step.text = pick(kForeign);
         } else if (kind < 92) {
             step.kind = Step::Undo;
-        } else {
+        } else if (kind < 100) {
             step.kind = Step::Redo;
+        } else if (kind < 104) {
+            step.kind = Step::ClickSpace;
+        } else if (kind < 107) {
+            step.kind = Step::DragSpace;
+        } else {
+            step.kind = Step::DragToTurnedEdge;
         }
         steps.push_back(step);
     }
@@ -345,6 +378,7 @@ struct Setting
     bool markers = false;          // a footnote, an anchored item and a table among the start text
     bool locked = false;           // the story locked
     std::array<int, 3> markerAt{}; // where the markers go, as the steps' numbers do
+    bool spaces = false;           // space before and after the start text's paragraphs
 
     QString describe() const
     {
@@ -353,6 +387,7 @@ struct Setting
         if (tags) text += QStringLiteral(", style tags");
         if (markers) text += QStringLiteral(", markers");
         if (locked) text += QStringLiteral(", locked");
+        if (spaces) text += QStringLiteral(", paragraph spaces");
         return text;
     }
 };
@@ -368,6 +403,7 @@ Setting RandomSetting(quint32 seed)
     setting.locked = random.bounded(12) == 0;
     for (int& at : setting.markerAt)
         at = random.bounded(1000);
+    setting.spaces = random.bounded(4) != 0;
     return setting;
 }
 
@@ -556,13 +592,19 @@ protected:
     // The field's point of the caret at the offset: its x, the middle of its line.
     QPoint PointOf(int offset) const
     {
+        const QRect rectangle = CaretRectOf(offset);
+        return {rectangle.x(), rectangle.y() + rectangle.height() / 2};
+    }
+    // The caret's rectangle at the offset: its x and the rows of its line.
+    QRect CaretRectOf(int offset) const
+    {
         const auto [p, o] = PositionOf(offset);
         FTDocument& document = Document();
         const FTInsertionOffsetPtr caret = document.getInsertionOffset();
         document.setInsertionPoint(p, o, true);
         const QRect rectangle = Field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         document.setInsertionPoint(caret.get(), true);
-        return {rectangle.x(), rectangle.y() + rectangle.height() / 2};
+        return rectangle;
     }
     // Whether some letter of the text runs right to left: then the caret
     // places of a line are not in the order of their offsets.
@@ -603,6 +645,18 @@ protected:
             if (std::abs(at - x) <= 1) near.insert(offset);
         return near;
     }
+    // The offsets among the places whose caret stands nearest x, with a
+    // pixel's slack for carets drawn at whole pixels.
+    static std::set<int> NearestOf(const std::vector<std::pair<int, int>>& places, int x)
+    {
+        int nearest = std::numeric_limits<int>::max();
+        for (const auto& place : places)
+            nearest = std::min(nearest, std::abs(place.second - x));
+        std::set<int> offsets;
+        for (const auto& [offset, at] : places)
+            if (std::abs(at - x) <= nearest + 1) offsets.insert(offset);
+        return offsets;
+    }
     // The whole-character offsets a press at the point may rightly land on:
     // those whose caret stands within a pixel of it on its line (marks of no
     // width share their base's place, and so do two offsets where the text
@@ -610,6 +664,94 @@ protected:
     std::set<int> LandingsAt(const Shown& shown, QPoint point, int near) const
     {
         return Within(PlacesOnLine(shown, point.y(), near, point.x(), point.x()), point.x());
+    }
+
+    // A point to press and the offsets it may rightly land on.
+    struct Pointed
+    {
+        QPoint point;
+        std::set<int> landings;
+    };
+    // The offset of a paragraph's start, or of its end.
+    int LineEndOf(int32_t paragraph, bool start) const
+    {
+        const int32_t offset = start ? 0 : Document().getParagraph(paragraph)->getLength();
+        return OffsetOf(FTInsertionOffset(Field()->getDoc(), paragraph, offset, false));
+    }
+    // The paragraph a step's number names for a point in its space before
+    // (above) or after: above it, one after the first, which has no space
+    // drawn above it. None with only one paragraph above.
+    std::optional<int32_t> SpaceParagraph(int number, bool above) const
+    {
+        const int32_t count = Document().getParagraphCount();
+        if (!above) return number % count;
+        if (count < 2) return std::nullopt;
+        return 1 + number % (count - 1);
+    }
+    // A point in the space before (above) or after a paragraph, below or
+    // above the caret place the number picks on its first or last line: it
+    // lands on that line, on a caret within a pixel of the point's x. None
+    // where that space is under three pixels, or where the space above is
+    // not the one drawn between the paragraph and the one before it (a
+    // page's first paragraph has none drawn).
+    std::optional<Pointed> SpacePoint(const Shown& shown, int32_t paragraph, bool above, int pick) const
+    {
+        const auto pixels = [&](const FTParagraph& p, bool before) {
+            const double inches = before ? p.getBeforeParagraphSpace() : p.getAfterParagraphSpace();
+            return static_cast<int>(inches * 72.0 * Field()->getDisplayScale());
+        };
+        const int space = pixels(*Document().getParagraph(paragraph), above);
+        if (space < 3) return std::nullopt;
+        const int offset = LineEndOf(paragraph, above);
+        const QRect line = CaretRectOf(offset);
+        if (above) {
+            const QRect across = CaretRectOf(LineEndOf(paragraph - 1, false));
+            const int gap = line.top() - across.bottom() - 1;
+            if (std::abs(gap - space - pixels(*Document().getParagraph(paragraph - 1), false)) > 2)
+                return std::nullopt;
+        }
+        const int y = line.center().y();
+        const auto places = PlacesOnLine(shown, y, offset, std::numeric_limits<int>::min() / 2,
+                                         std::numeric_limits<int>::max() / 2);
+        if (places.empty()) return std::nullopt;
+        const int x = places.at(static_cast<size_t>(pick) % places.size()).second;
+        const QPoint point(x, above ? line.top() - space / 2 : line.bottom() + space / 2);
+        return Pointed{point, Within(places, x)};
+    }
+    // A point just inside the left edge of a word that runs right to left
+    // (the number picks it among the text's), where its last letter is drawn.
+    // It lands on the caret standing nearest (a pixel's slack for carets
+    // drawn at whole pixels); where one stands at the word's edge with the
+    // caret that letter leaves, that letter's caret, not the one of the
+    // character before the word. None without such a word on one line.
+    std::optional<Pointed> TurnedWordEdge(const Shown& shown, int pick) const
+    {
+        const auto direction = [&](int at) { return shown.text.at(at).direction(); };
+        // Letters that run right to left, with the marks on them.
+        std::vector<std::pair<int, int>> words;
+        for (int at = 0; at < shown.text.size(); ++at) {
+            if (direction(at) != QChar::DirR && direction(at) != QChar::DirAL) continue;
+            const int start = at;
+            while (at < shown.text.size() && (direction(at) == QChar::DirR || direction(at) == QChar::DirAL ||
+                                              direction(at) == QChar::DirNSM))
+                ++at;
+            if (IsBoundary(shown.edges, start) && IsBoundary(shown.edges, at)) words.emplace_back(start, at);
+        }
+        if (words.empty()) return std::nullopt;
+        const auto [start, end] = words.at(static_cast<size_t>(pick) % words.size());
+        const QPoint left = PointOf(end);
+        if (PointOf(start).y() != left.y()) return std::nullopt;
+        // Two pixels in: a caret's rectangle stands at whole pixels, a pixel
+        // of which may lie left of where the caret's place is.
+        const QPoint point(left.x() + 2, left.y());
+        const auto places = PlacesOnLine(shown, point.y(), end, std::numeric_limits<int>::min() / 2,
+                                         std::numeric_limits<int>::max() / 2);
+        std::set<int> landings;
+        for (const int offset : NearestOf(places, point.x())) {
+            const bool outside = offset <= start || offset > end;
+            if (!(outside && PointOf(offset).x() == left.x())) landings.insert(offset);
+        }
+        return Pointed{point, landings};
     }
 
     // ---- Driving the field ----
@@ -700,6 +842,18 @@ protected:
         }
         Field()->update(true, true, 0);
     }
+    // Space before and after every paragraph, whole pixels of both.
+    void AddParagraphSpaces()
+    {
+        for (int32_t p = 0; p < Document().getParagraphCount(); ++p) {
+            Document().getParagraph(p)->setBeforeSpace(kSpaceBefore);
+            Document().getParagraph(p)->setAfterSpace(kSpaceAfter);
+        }
+        Field()->updateFull();
+    }
+    static constexpr double kSpaceBefore = 0.125; // 9 pixels
+    static constexpr double kSpaceAfter = 0.25;   // 18 pixels
+
     // The story locked or not, as the window locks it.
     bool Lock(bool locked)
     {
@@ -730,6 +884,7 @@ protected:
         Field()->Clear();
         Field()->setText(startText);
         if (setting.markers) InsertMarkers();
+        if (setting.spaces) AddParagraphSpaces();
         const QString start = Now().text;
         Field()->setInsertionPoint(0, 0, true);
         Field()->getUndoManager()->clear();
@@ -849,6 +1004,37 @@ protected:
         return {};
     }
 
+    // A drag selects from an offset the press may land on to one the release
+    // may, or leaves a caret where both may. Empty when so.
+    QString CheckDragged(const std::set<int>& pressed, QPoint a, const std::set<int>& released,
+                         QPoint b) const
+    {
+        const Shown after = Now();
+        if (!after.selected)
+            return pressed.count(after.caret) && released.count(after.caret)
+                       ? QString()
+                       : QStringLiteral("a drag between two places left no selection");
+        const bool fits = (pressed.count(after.start) && released.count(after.end)) ||
+                          (pressed.count(after.end) && released.count(after.start));
+        if (fits) return {};
+        const auto listed = [](const std::set<int>& offsets) {
+            QStringList names;
+            for (const int offset : offsets)
+                names << QString::number(offset);
+            return names.join(QLatin1Char(' '));
+        };
+        return QStringLiteral(
+                   "a drag did not select from the press to the release (%1 to %2, pressed (%3) at %4, "
+                   "released (%5) at (%6, %7))")
+            .arg(after.start)
+            .arg(after.end)
+            .arg(listed(pressed))
+            .arg(a.x())
+            .arg(listed(released))
+            .arg(b.x())
+            .arg(b.y());
+    }
+
     // The warning the step must give when the model refuses it: every change
     // to a locked story, and an edit that would remove a marker. Ctrl with
     // Backspace or Delete is judged by what it did.
@@ -919,7 +1105,9 @@ protected:
     QString RunStep(const Step& step, const Shown& before, std::optional<QString>& copied)
     {
         const bool pointing = step.kind == Step::Click || step.kind == Step::ShiftClick ||
-                              step.kind == Step::Drag || step.kind == Step::DoubleClick;
+                              step.kind == Step::Drag || step.kind == Step::DoubleClick ||
+                              step.kind == Step::ClickSpace || step.kind == Step::DragSpace ||
+                              step.kind == Step::DragToTurnedEdge;
         const QString failure = RunStepItself(step, before, copied);
         // A press on a marker takes the marker, not a place in the text.
         if (pointing && Field()->isSpecialCharSelected())
@@ -1023,18 +1211,29 @@ protected:
             const int32_t paragraph = step.at % Document().getParagraphCount();
             const int end = OffsetOf(FTInsertionOffset(
                 Field()->getDoc(), paragraph, Document().getParagraph(paragraph)->getLength(), false));
-            // Right of the carets of its last line: where that line turns
-            // direction, its end need not be the caret farthest right.
+            // Right of the carets of its last line and of its text: where that
+            // line turns direction, its end need not be the caret farthest
+            // right, nor need a caret stand at the right of its last letter.
+            // The text begins at the line's leftmost caret.
             const int y = InView(end).y();
             const int wanted = Field()->width() - 30;
+            const auto places = PlacesOnLine(before, y, end, wanted, wanted);
             int right = wanted;
-            for (const auto& place : PlacesOnLine(before, y, end, wanted, wanted))
+            int left = std::numeric_limits<int>::max();
+            for (const auto& place : places) {
                 right = std::max(right, place.second + 2);
+                left = std::min(left, place.second);
+            }
+            const FTParagraph& last = *Document().getParagraph(paragraph);
+            const double width = last.getLine(last.getLineCount() - 1)->getWidth(Field()->getDisplayScale());
+            if (HoldsRightToLeft(before.text) && left < std::numeric_limits<int>::max())
+                right = std::max(right, left + static_cast<int>(std::ceil(width)) + 2);
             const QPoint point(std::min(right, Field()->getDisplayWidth() - 1), y);
             Click(point);
             const Shown after = Now();
-            // A line filled to the display's edge has no room right of it.
-            if (right >= Field()->getDisplayWidth() && LandingsAt(before, point, end).count(after.caret))
+            // A line filled to the display's edge has no room right of it:
+            // the nearest caret then.
+            if (right >= Field()->getDisplayWidth() && NearestOf(places, point.x()).count(after.caret))
                 return {};
             if (after.selected || after.caret != end)
                 return QStringLiteral("a click right of paragraph %1 did not put the caret at its end @%2")
@@ -1071,29 +1270,44 @@ protected:
             const std::set<int> pressed = LandingsAt(before, a, edge(step.at));
             const std::set<int> released = LandingsAt(before, b, edge(step.to));
             Drag(a, b);
+            return CheckDragged(pressed, a, released, b);
+        }
+        case Step::ClickSpace: {
+            const std::optional<int32_t> paragraph = SpaceParagraph(step.at, step.above);
+            if (!paragraph) return {};
+            InView(LineEndOf(*paragraph, step.above));
+            const std::optional<Pointed> space = SpacePoint(before, *paragraph, step.above, step.pick);
+            if (!space || !IsInView(space->point)) return {};
+            Click(space->point);
             const Shown after = Now();
-            if (!after.selected)
-                return pressed.count(after.caret) && released.count(after.caret)
-                           ? QString()
-                           : QStringLiteral("a drag between two places left no selection");
-            const bool fits = (pressed.count(after.start) && released.count(after.end)) ||
-                              (pressed.count(after.end) && released.count(after.start));
-            if (fits) return {};
-            const auto listed = [](const std::set<int>& offsets) {
-                QStringList names;
-                for (const int offset : offsets)
-                    names << QString::number(offset);
-                return names.join(QLatin1Char(' '));
-            };
+            if (after.selected) return QStringLiteral("a click left a selection");
+            if (space->landings.count(after.caret)) return {};
             return QStringLiteral(
-                       "a drag did not select from the press to the release (%1 to %2, pressed (%3) at %4, "
-                       "released (%5) at %6)")
-                .arg(after.start)
-                .arg(after.end)
-                .arg(listed(pressed))
-                .arg(a.x())
-                .arg(listed(released))
-                .arg(b.x());
+                       "the click %1 paragraph %2 at (%3, %4) put the caret at @%5, not on its %6 line")
+                .arg(step.above ? QStringLiteral("over") : QStringLiteral("under"))
+                .arg(*paragraph)
+                .arg(space->point.x())
+                .arg(space->point.y())
+                .arg(after.caret)
+                .arg(step.above ? QStringLiteral("first") : QStringLiteral("last"));
+        }
+        case Step::DragSpace: {
+            const QPoint a = InView(edge(step.at));
+            const std::optional<int32_t> paragraph = SpaceParagraph(step.to, step.above);
+            const std::optional<Pointed> space =
+                paragraph ? SpacePoint(before, *paragraph, step.above, step.pick) : std::nullopt;
+            if (!space || !IsInView(space->point)) return {};
+            const std::set<int> pressed = LandingsAt(before, a, edge(step.at));
+            Drag(a, space->point);
+            return CheckDragged(pressed, a, space->landings, space->point);
+        }
+        case Step::DragToTurnedEdge: {
+            const QPoint a = InView(edge(step.at));
+            const std::optional<Pointed> edgeOf = TurnedWordEdge(before, step.to);
+            if (!edgeOf || !IsInView(edgeOf->point)) return {};
+            const std::set<int> pressed = LandingsAt(before, a, edge(step.at));
+            Drag(a, edgeOf->point);
+            return CheckDragged(pressed, a, edgeOf->landings, edgeOf->point);
         }
         case Step::DoubleClick:
             DoubleClick(InView(edge(step.at)));

@@ -332,6 +332,51 @@ double FTLine::getOffsetWidth(int32_t offset, double scale)
     return measured;
 }
 
+std::optional<bool> FTLine::runsRightToLeftAt(double x, double scale)
+{
+    double measured = 0.0;
+    for (const FTObjectPtr& item : items) {
+        const double width = item->getWidth(scale, measured);
+        if (const std::vector<FTCharacterPlace>* places = TurnedPlaces(item, scale)) {
+            // The units of a cluster share its place: a letter's direction
+            // decides, not that of a joiner or a mark set with it.
+            const QString text = item->getText(false);
+            std::optional<bool> found;
+            for (size_t unit = 0; unit < places->size(); ++unit) {
+                const FTCharacterPlace& place = (*places)[unit];
+                if (x < measured + place.left || x >= measured + place.right) continue;
+                if (!found) found = place.rightToLeft;
+                const QChar::Direction direction =
+                    unit < static_cast<size_t>(text.size()) ? text.at(unit).direction() : QChar::DirON;
+                if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL)
+                    return place.rightToLeft;
+            }
+            if (found) return found;
+        } else if (item->getLength() > 0 && measured <= x && x < measured + width) {
+            return false;
+        }
+        measured += width;
+    }
+    return std::nullopt;
+}
+
+bool FTLine::caretRunsRightToLeft(int32_t offset, double scale)
+{
+    // As getOffsetWidth places the caret.
+    int32_t before = 0;
+    for (const FTObjectPtr& item : items) {
+        const int32_t itemLength = item->getLength();
+        if (itemLength > 0 && before + itemLength >= std::max(offset, 1)) {
+            const std::vector<FTCharacterPlace>* places = TurnedPlaces(item, scale);
+            if (!places || places->empty()) return false;
+            const auto unit = static_cast<size_t>(std::max(offset - before, 1) - 1);
+            return (*places)[std::min(unit, places->size() - 1)].rightToLeft;
+        }
+        before += itemLength;
+    }
+    return false;
+}
+
 double FTLine::getOffsetAscent(int32_t offset, double scale)
 {
     int32_t characters = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <QString>
 #include <vector>
 
@@ -139,7 +140,8 @@ public:
 
     // The offset within the line nearest to x (pixels from the line's start):
     // from the middle of a character on, the offset after it; -1 left of the
-    // line; at or past the end the length, or the length + 1 on a last line.
+    // line (and of every caret); at or past the end the length, or the
+    // length + 1 on a last line.
     // Carets stand no farther right than limit (a tab may reach past the
     // text's right edge, where the caret stops).
     int32_t findOffset(double x, double scale, double limit = std::numeric_limits<double>::max());
@@ -163,6 +165,12 @@ private:
     bool holdsTurnedText(double scale);
     // The offset under x on a line that holds such characters.
     int32_t findTurnedOffset(double x, double scale, double limit);
+    // Whether the character drawn under x runs right to left; none where no
+    // character is drawn.
+    std::optional<bool> runsRightToLeftAt(double x, double scale);
+    // Whether the caret of the offset stands where a character that runs
+    // right to left leaves it (the character before it; at 0 the first).
+    bool caretRunsRightToLeft(int32_t offset, double scale);
     // The offset under x on a line whose characters all run left to right.
     int32_t findLeftToRightOffset(double x, double scale, double limit);
     // The offset, or past the characters of no width that begin a line

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTextBoundaryFinder>
@@ -21,6 +22,8 @@ constexpr FTColor kUnfocusedSelection = 0xDADADA;
 // Highlight used when there is no platform palette to ask (no GUI application).
 constexpr FTColor kFallbackHighlight = 0x3875D7;
 constexpr int32_t kMarkSize = 10;
+// Carets closer than this stand at one place.
+constexpr double kSamePlace = 0.01;
 const QString kPilcrow = QString(QChar(0x00B6));
 
 int32_t Whole(double value)
@@ -197,12 +200,12 @@ std::vector<int32_t> FTLine::characterEdges()
 
 int32_t FTLine::findOffset(double x, double scale, double limit)
 {
-    if (x < 0) return -1;
     const bool lastLine = lineType == 3 || lineType == 4;
     if (holdsTurnedText(scale)) {
         const int32_t offset = passWidthlessStart(findTurnedOffset(x, scale, limit), scale);
         return offset == length && lastLine ? length + 1 : offset;
     }
+    if (x < 0) return -1;
     if (x >= std::min(getOffsetWidth(length, scale), limit)) return lastLine ? length + 1 : length;
     return passWidthlessStart(findLeftToRightOffset(x, scale, limit), scale);
 }
@@ -253,24 +256,42 @@ int32_t FTLine::findTurnedOffset(double x, double scale, double limit)
     // Where the text turns direction, the edge of a letter on screen need not
     // be the caret of either offset beside it: the press takes the offset
     // whose caret stands nearest, so a press on a caret lands where it stands;
-    // a press right of every caret is past the line.
+    // a press right of the text and of every caret is past the line, one left
+    // of every caret and of the line's start before it. Of two carets at one
+    // place the press takes the one that a letter of the direction under it
+    // leaves.
     int32_t nearest = 0;
+    double nearestPlace = 0.0;
     double distance = std::numeric_limits<double>::max();
+    double leftmost = std::numeric_limits<double>::max();
     double rightmost = std::numeric_limits<double>::lowest();
+    const std::optional<bool> underPress = runsRightToLeftAt(x, scale);
     // After a soft break the line's own start is the line before's end: a
     // caret drawn at the same place here (a turned run ending at the left
     // edge) is the one the press means.
     const double startTie = lineStart > 0 ? 0.5 : 0.0;
     for (const int32_t edge : characterEdges()) {
         const double place = std::min(getOffsetWidth(edge, scale), limit);
+        leftmost = std::min(leftmost, place);
         rightmost = std::max(rightmost, place);
         const double tie = nearest == 0 && edge > 0 ? startTie : 0.0;
-        if (std::abs(place - x) < distance + tie) {
+        bool takes = std::abs(place - x) < distance + tie;
+        if (!takes && underPress && std::abs(place - nearestPlace) < kSamePlace)
+            takes = caretRunsRightToLeft(edge, scale) == *underPress &&
+                    caretRunsRightToLeft(nearest, scale) != *underPress;
+        if (takes) {
             distance = std::abs(place - x);
             nearest = edge;
+            nearestPlace = place;
         }
     }
-    return x >= rightmost + 1.0 ? length : nearest;
+    // A caret may stand left of the line's start (a mark hanging before its
+    // letter): a press at it is on the line.
+    if (x < 0 && (leftmost >= 0.0 || x <= leftmost - 1.0)) return -1;
+    // Over a letter that ends the line on screen no caret need stand at its
+    // right: only right of the text and of every caret is past the line.
+    const double right = std::max(rightmost, std::min(getWidth(scale), limit));
+    return x >= right + 1.0 ? length : nearest;
 }
 
 bool FTLine::findPictureCoordinates(const FTPicture& picture, int32_t& x, int32_t& y) const

@@ -45,43 +45,55 @@ int32_t FTParagraphProxy::findOffset(int32_t x, int32_t y, int32_t firstLine, in
     if (lastLine == -1) lastLine = paragraph.getLineCount() - 1;
     lastLine = std::min(lastLine, paragraph.getLineCount() - 1);
 
-    const double indent = paragraph.getFirstIndentWidth(s);
-    const double wrap = paragraph.getWrapWidth();
-    const double right = textRight(s);
+    // The line under the point: the first whose bottom reaches it. Below the
+    // last line, in the paragraph's space after, it is still the last line;
+    // only a point below the slice is past its text.
+    int32_t hit = -1;
+    int32_t before = 0;
     int32_t count = 0;
     for (int32_t index = firstLine; index <= lastLine; ++index) {
         const std::shared_ptr<FTLine> line = paragraph.getLine(index);
         if (!line) continue;
-        // The point's x from the line's start, as drawing placed the line.
-        int32_t u = 0;
-        switch (paragraph.getAlignment()) {
-        case 1:
-            u = index == 0 ? Whole(px - indent) : px;
-            break;
-        case 2:
-            u = index == 0
-                    ? Whole(px - Nearest((paragraph.getFirstLineWidth(s) - line->getWidth(s)) / 2.0) - indent)
-                    : Whole(px - s * Nearest((wrap - line->getWidth(1.0)) / 2.0));
-            break;
-        case 3:
-            u = Whole(px - s * (wrap - line->getWidth(1.0)));
-            break;
-        default:
-            break;
-        }
+        hit = index;
+        before = count;
         bottom += Whole(s * line->getHeight(1.0));
-        if (py <= bottom) {
-            // The caret stops at the text's right edge, and so do the places weighed.
-            count += line->findOffset(u, s, right - Whole(xPos) - (px - u));
-            if (u < 0) {
-                ++count;
-                bias = true;
-            }
-            return count;
-        }
+        if (py <= bottom) break;
         count += line->getLength();
     }
-    return count;
+    if (hit < 0) return count;
+    if (py > bottom && !isPointInParagraph(drawsBeforeSpace(), x, y, true, s)) return count;
+    const int32_t found = findOffsetOnLine(*paragraph.getLine(hit), hit, px, s);
+    if (found < 0) {
+        bias = true;
+        return before;
+    }
+    return before + found;
+}
+
+int32_t FTParagraphProxy::findOffsetOnLine(FTLine& line, int32_t index, int32_t px, double s)
+{
+    FTParagraph& paragraph = FTRequire(getParent(), QStringLiteral("FTParagraphProxy: the paragraph"));
+    const double indent = paragraph.getFirstIndentWidth(s);
+    const double wrap = paragraph.getWrapWidth();
+    // The point's x from the line's start, as drawing placed the line.
+    int32_t u = 0;
+    switch (paragraph.getAlignment()) {
+    case 1:
+        u = index == 0 ? Whole(px - indent) : px;
+        break;
+    case 2:
+        u = index == 0
+                ? Whole(px - Nearest((paragraph.getFirstLineWidth(s) - line.getWidth(s)) / 2.0) - indent)
+                : Whole(px - s * Nearest((wrap - line.getWidth(1.0)) / 2.0));
+        break;
+    case 3:
+        u = Whole(px - s * (wrap - line.getWidth(1.0)));
+        break;
+    default:
+        break;
+    }
+    // The caret stops at the text's right edge, and so do the places weighed.
+    return line.findOffset(u, s, textRight(s) - Whole(xPos) - (px - u));
 }
 
 double FTParagraphProxy::findLineHeightToOffset(int32_t offset, bool above, double scale)

@@ -77,6 +77,23 @@ inline const EditingView kEditingViews[] = {
     {"page view", [](TestControl& control) { control.setPageViewMode(); }},
 };
 
+// The same views as pointing tests take them: the edit view as the story
+// window sets it (a margin of 0.72 pixels), the others with margins of whole
+// pixels.
+inline const EditingView kPointingViews[] = {
+    {"edit", [](TestControl& control) { control.setEditViewMode(0.01); }},
+    {"page",
+     [](TestControl& control) {
+         control.setPageViewMode();
+         control.setMargins(0.25, 0.25, 0.25, 0.25);
+     }},
+    {"wrap-off",
+     [](TestControl& control) {
+         control.setNormalViewMode();
+         control.setMargins(0.25, 0.25, 0.25, 0.25);
+     }},
+};
+
 struct Bars
 {
     bool horizontal = true;

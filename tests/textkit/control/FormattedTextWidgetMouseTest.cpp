@@ -183,32 +183,13 @@ TEST_F(FormattedTextWidgetMouseTest, AClickWhereTheCaretStandsPutsItThereInEvery
 {
     // Letters 1.5 pixels wide: a point one pixel off passes a letter's middle.
     const kittest::FakeMeasurerScope narrow({.advancePerPoint = 0.125});
-    // The edit view as the story window sets it (a margin of 0.72 pixels), the
-    // others with margins of whole pixels.
-    const struct
-    {
-        const char* view;
-        std::function<void()> set;
-    } views[] = {
-        {"edit", [&] { control->setEditViewMode(0.01); }},
-        {"page",
-         [&] {
-             control->setPageViewMode();
-             control->setMargins(0.25, 0.25, 0.25, 0.25);
-         }},
-        {"wrap-off",
-         [&] {
-             control->setNormalViewMode();
-             control->setMargins(0.25, 0.25, 0.25, 0.25);
-         }},
-    };
     const QString text = QStringLiteral("eight left\nleft");
     // The first paragraph's space before, which a page's first row does not draw.
     for (const double before : {0.0, 0.25}) {
-        for (const auto& view : views) {
+        for (const auto& view : kPointingViews) {
             const std::string where =
-                std::string(view.view) + " view, space before " + std::to_string(before);
-            view.set();
+                std::string(view.name) + " view, space before " + std::to_string(before);
+            view.set(*control);
             Load(*control, text);
             control->changeParagraphMarigns(control->getDoc()->getParagraph(0), 0.0, 0.0, 0.0, before, 0.0);
             control->update(true, true, 0);
@@ -221,6 +202,62 @@ TEST_F(FormattedTextWidgetMouseTest, AClickWhereTheCaretStandsPutsItThereInEvery
                     EXPECT_EQ(caret->offset, offset) << where << ", paragraph " << paragraph;
                 }
             }
+        }
+    }
+}
+
+// A paragraph's space before belongs to its first line and its space after
+// to its last, at the click's x; only below all the text is its end.
+TEST_F(FormattedTextWidgetMouseTest, AClickInAParagraphsSpacesLandsOnItsNearestLineInEveryView)
+{
+    const QString line = QStringLiteral("short line of text here");
+    const QString five = QStringList(5, line).join(QLatin1Char('\n'));
+    const QString longer = QStringList{line, line.repeated(6), line}.join(QLatin1Char('\n'));
+    const QString empty = QStringList{line, QString(), line}.join(QLatin1Char('\n'));
+    constexpr int32_t kMiddle = 11;
+    enum Where { SpaceBefore, SpaceAfter, BelowTheText };
+    const struct
+    {
+        const char* name;
+        const QString& text;
+        Where where;
+        int32_t paragraph;
+        int32_t offset; // from the paragraph's end when negative
+    } cases[] = {
+        {"just under the middle of a line", five, SpaceAfter, 0, kMiddle},
+        {"just over the next paragraph's middle", five, SpaceBefore, 1, kMiddle},
+        {"under the right end of a line", five, SpaceAfter, 3, -2},
+        {"under the last paragraph", five, SpaceAfter, 4, kMiddle},
+        {"below all the text", five, BelowTheText, 4, kMiddle},
+        {"over the start of a paragraph of several lines", longer, SpaceBefore, 1, 1},
+        {"under the middle of its last line", longer, SpaceAfter, 1, -kMiddle},
+        {"under an empty paragraph", empty, SpaceAfter, 1, 0},
+        {"over an empty paragraph", empty, SpaceBefore, 1, 0},
+    };
+    constexpr double kBefore = 0.125; // 9 pixels
+    constexpr double kAfter = 0.25;   // 18 pixels
+    for (const auto& view : kPointingViews) {
+        view.set(*control);
+        for (const auto& c : cases) {
+            const std::string where = std::string(view.name) + " view, " + c.name;
+            Load(*control, c.text);
+            const int32_t last = control->getDoc()->getParagraphCount() - 1;
+            control->changeParagraphMarigns(0, last, 0.0, 0.0, 0.0, kBefore, kAfter);
+            control->update(true, true, 0);
+            const int32_t length = control->getDoc()->getParagraph(c.paragraph)->getLength();
+            const int32_t offset = c.offset < 0 ? length + c.offset : c.offset;
+            // The rows of the caret's line, where the caret is drawn.
+            control->setInsertionPoint(c.paragraph, offset, true);
+            const QRect band = control->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            control->setInsertionPoint(0, 0, true);
+            const int32_t y = c.where == SpaceBefore  ? band.top() - 5
+                              : c.where == SpaceAfter ? band.bottom() + 9
+                                                      : band.bottom() + 40;
+            Click(QPoint(band.x(), y), 100);
+            const FTInsertionOffsetPtr landed = control->getDoc()->getInsertionOffset();
+            EXPECT_FALSE(control->getDoc()->isSelected(false)) << where;
+            EXPECT_EQ(landed->paragraph, c.paragraph) << where;
+            EXPECT_EQ(landed->offset, c.where == BelowTheText ? length : offset) << where;
         }
     }
 }

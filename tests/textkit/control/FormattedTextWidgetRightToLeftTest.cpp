@@ -3,6 +3,7 @@
 // draws each letter (a stretch that runs right to left is drawn reordered),
 // and Copy takes the letters the highlight covers.
 
+#include "GuardTestSupport.h"
 #include "KeyTestSupport.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/graphics/FTQtTextMeasurer.h"
@@ -23,6 +24,8 @@ protected:
     {
         previous = FTUtilities::setMeasurer(std::make_shared<FTQtTextMeasurer>());
         control = Open(500, 200);
+        // Presses count as a series only where a test makes one.
+        control->setTickClock([this] { return ticks; });
         control->setPageViewMode();
         control->setMargins(0.25, 0.25, 0.25, 0.25);
     }
@@ -64,6 +67,7 @@ protected:
 
     std::shared_ptr<const FTTextMeasurer> previous;
     std::unique_ptr<TestControl> control;
+    int32_t ticks = 0;
 };
 
 const struct
@@ -177,6 +181,121 @@ TEST_F(FormattedTextWidgetRightToLeftTest, AClickOnACaretLandsWhereThatCaretStan
             const QPoint shown = At(*control, 0, std::min(landed, static_cast<int32_t>(text.size())));
             EXPECT_TRUE(std::abs(shown.x() - point.x()) <= 1 && shown.y() == point.y())
                 << c.name << ": a click at the caret of " << k << " landed at " << landed;
+        }
+    }
+}
+
+TEST_F(FormattedTextWidgetRightToLeftTest, PressesTakeTheCaretOfTheStretchUnderThePointerInEveryView)
+{
+    // Where a stretch that runs right to left meets one that runs left to
+    // right, two carets stand at one place: the logical start of the turned
+    // word (after the blank before it) and its end. A press there takes the
+    // one that the letter under the pointer leaves; a drag selects the logical
+    // range between the carets under its two ends, as they stand.
+    enum Gesture { Drag, DoubleClick };
+    struct Place
+    {
+        int32_t offset; // the caret place of the offset
+        int dx;         // pixels to the right of it
+    };
+    const struct
+    {
+        const char* name;
+        const char* text;
+        Gesture gesture;
+        Place from, to;
+        const char* state;
+    } cases[] = {
+        {"an Arabic word dragged from its middle to its left edge",
+         "x \u0627\u0644\u0639\u0631\u0628\u064a\u0629 x",
+         Drag,
+         {5, 0},
+         {9, 2},
+         "x \u0627\u0644\u0639[\u0631\u0628\u064a\u0629] x"},
+        {"the same, from its edge to its middle",
+         "x \u0627\u0644\u0639\u0631\u0628\u064a\u0629 x",
+         Drag,
+         {9, 2},
+         {5, 0},
+         "x \u0627\u0644\u0639[\u0631\u0628\u064a\u0629] x"},
+        {"from its left edge to the blank before it",
+         "x \u0627\u0644\u0639\u0631\u0628\u064a\u0629 x",
+         Drag,
+         {9, 2},
+         {1, 0},
+         "x[ \u0627\u0644\u0639\u0631\u0628\u064a\u0629] x"},
+        {"a Hebrew word dragged from its middle to its left edge",
+         "x \u05e9\u05dc\u05d5\u05dd x",
+         Drag,
+         {4, 0},
+         {6, 2},
+         "x \u05e9\u05dc[\u05d5\u05dd] x"},
+        {"the same, from its edge to its middle",
+         "x \u05e9\u05dc\u05d5\u05dd x",
+         Drag,
+         {6, 2},
+         {4, 0},
+         "x \u05e9\u05dc[\u05d5\u05dd] x"},
+        {"a double click on an Arabic word right after a Hebrew word",
+         "ab \u05e9\u05dc\u05d5\u05dd \u0639\u0631\u0628\u064a cd",
+         DoubleClick,
+         {12, 2},
+         {12, 2},
+         "ab \u05e9\u05dc\u05d5\u05dd [\u0639\u0631\u0628\u064a] cd"},
+        {"a double click on that Hebrew word",
+         "ab \u05e9\u05dc\u05d5\u05dd \u0639\u0631\u0628\u064a cd",
+         DoubleClick,
+         {5, 0},
+         {5, 0},
+         "ab [\u05e9\u05dc\u05d5\u05dd] \u0639\u0631\u0628\u064a cd"},
+        // The joiner is set in the letter's cluster: the letter decides (a
+        // narrow one: a pixel in, nearer its left than its right).
+        {"a press into a letter after a joiner", "\u200d\u0627", Drag, {2, 1}, {2, 1}, "\u200d\u0627|"},
+        // No caret stands right of the letter that ends the line on screen.
+        {"a press two pixels into the letter that ends the line on screen",
+         "x \u05e9\u05dc",
+         Drag,
+         {3, 2},
+         {3, 2},
+         "x \u05e9|\u05dc"},
+        // The mark's caret hangs left of the line's start.
+        {"a press right after an Arabic letter with a mark, before a marker",
+         "\u0627\u064e\u00a4",
+         Drag,
+         {2, 0},
+         {2, 0},
+         "\u0627\u064e|\u00a4"},
+        {"a drag from the marker's box across the letter selects nothing",
+         "\u0627\u064e\u00a4",
+         Drag,
+         {0, 10},
+         {2, -3},
+         "|\u0627\u064e\u00a4"},
+    };
+    for (const EditingView& view : kPointingViews) {
+        view.set(*control);
+        for (const auto& c : cases) {
+            const QString text = QString::fromUtf8(c.text);
+            if (text.contains(QChar(0xA4)))
+                LoadWithMarker(*control, text);
+            else
+                Load(*control, text);
+            control->update(true, true, 0);
+            const auto point = [&](Place place) {
+                return At(*control, 0, place.offset) + QPoint(place.dx, 0);
+            };
+            const QPoint from = point(c.from);
+            const QPoint to = point(c.to);
+            ticks += 1000;
+            QTest::mousePress(control.get(), Qt::LeftButton, {}, from);
+            if (c.gesture == DoubleClick) {
+                QTest::mouseRelease(control.get(), Qt::LeftButton, {}, from);
+                QTest::mousePress(control.get(), Qt::LeftButton, {}, from);
+            } else {
+                QTest::mouseMove(control.get(), to);
+            }
+            QTest::mouseRelease(control.get(), Qt::LeftButton, {}, to);
+            EXPECT_EQ(State(*control), QString::fromUtf8(c.state)) << view.name << ": " << c.name;
         }
     }
 }

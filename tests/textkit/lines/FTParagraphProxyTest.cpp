@@ -309,9 +309,11 @@ TEST_F(FTParagraphProxyTest, PointsToOffsets)
         int32_t firstLine, x, y;
         int32_t offset;
         bool bias;
+        double after = 0.0;
     };
     // The slice stands at y 20; its lines "abcdefg " and "hijklmnop" are 15
-    // high (the first 18 more with the before space).
+    // high (the first 18 more with the before space, the slice 36 more with
+    // the after space).
     const Case cases[] = {
         {"above the paragraph's first slice", 1, 0, 0, 0, 30, 19, 0, true},
         {"in the first line", 1, 0, 0, 0, 13, 25, 2, false},
@@ -322,6 +324,10 @@ TEST_F(FTParagraphProxyTest, PointsToOffsets)
         {"left of the first-line indent", 1, 0.25, 0, 0, 10, 25, 0, true},
         {"behind the indent", 1, 0.25, 0, 0, 31, 25, 2, false},
         {"the before space is the first line's", 1, 0, 0.25, 0, 13, 50, 2, false},
+        {"the after space is the last line's", 1, 0, 0, 0, 13, 85, 10, false, 0.5},
+        {"left of the last line, in the after space", 1, 0, 0, 0, -5, 60, 8, true, 0.5},
+        {"right of the last line, in the after space", 1, 0, 0, 0, 200, 60, 18, false, 0.5},
+        {"below the after space", 1, 0, 0, 0, 13, 87, 17, false, 0.5},
         {"above a continued slice: its first line", 1, 0, 0, 1, 13, 5, 2, false},
         {"a centred first line with an indent", 2, 0.25, 0, 0, 21 + 13, 25, 2, false},
         {"a centred second line", 2, 0.25, 0, 0, 9 + 13, 40, 8 + 2, false},
@@ -331,6 +337,7 @@ TEST_F(FTParagraphProxyTest, PointsToOffsets)
         const FTParagraphPtr paragraph = TwoLines(c.alignment);
         paragraph->setFirstIndent(c.indent);
         paragraph->setBeforeSpace(c.before);
+        paragraph->setAfterSpace(c.after);
         paragraph->composeLines(0);
         FTParagraphProxy slice(&control, paragraph, 0, c.firstLine, 1, 0.0);
         slice.setXPosition(0.0);
