@@ -24,7 +24,8 @@ struct TableGroup
 };
 
 const TableGroup kLibraryGroups[] = {
-    {"LibraryTexts", VizuTextRows::LibraryTexts, 103},
+    // With the titles of the three kinds of alert.
+    {"LibraryTexts", VizuTextRows::LibraryTexts, 106},
     {"LibraryDialogTexts", VizuTextRows::LibraryDialogTexts, 8},
     {"LibraryLoggingTexts", VizuTextRows::LibraryLoggingTexts, 8},
 };
@@ -68,7 +69,7 @@ TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
     QStringList all;
     for (const auto& rows : AllTableGroups())
         all += qmtest::RowKeys(rows, Language::English);
-    EXPECT_EQ(all.size(), 619);
+    EXPECT_EQ(all.size(), 622);
     EXPECT_EQ(qmtest::Duplicates(all), QStringList());
     for (const auto& key : all)
         EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
@@ -103,10 +104,10 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
     QMLanguage_English english;
     QMLanguage_German german;
 
-    EXPECT_EQ(libraryEnglish.GetSize(), 119);
-    EXPECT_EQ(libraryGerman.GetSize(), 119);
-    EXPECT_EQ(english.GetSize(), 619);
-    EXPECT_EQ(german.GetSize(), 619);
+    EXPECT_EQ(libraryEnglish.GetSize(), 122);
+    EXPECT_EQ(libraryGerman.GetSize(), 122);
+    EXPECT_EQ(english.GetSize(), 622);
+    EXPECT_EQ(german.GetSize(), 622);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     for (const auto& rows : AllTableGroups()) {
