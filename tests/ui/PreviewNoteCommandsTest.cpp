@@ -311,19 +311,13 @@ INSTANTIATE_TEST_SUITE_P(Languages, PreviewPointerShotsOnScreen, ::testing::Bool
 
 // A note's text as the preview window draws it: the rows of the box that hold
 // dark signs fall into one band a line.
-class PreviewNoteTextOnScreen : public PointerFixture, public ::testing::WithParamInterface<bool>
+class PreviewNoteTextOnScreen : public PreviewPointerShotsOnScreen
 {
 protected:
     void SetUp() override
     {
-        PointerFixture::SetUp();
+        PreviewPointerShotsOnScreen::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        RemakeWindow(GetParam());
-        ShowWindow();
-        ResizeContent(820, 720);
-        window->move(0, 0);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         Stories()->SetShowStoryOverlays(false);
         Notify(QStringLiteral("Outlines"));
     }
@@ -367,8 +361,7 @@ TEST_P(PreviewNoteTextOnScreen, ANoteBreaksAtABlankOrAHyphenBeforeInsideAWord)
     // Note B covers A's lower right quarter.
     EXPECT_EQ(DrawnLines(box, BoxRect(2).top()), 2) << text.toStdString();
     Canvas()->repaint();
-    windowtest::SaveWindowScreenshot(*window, QStringLiteral("preview_note_lines_") +
-                                                  (GetParam() ? QStringLiteral("de") : QStringLiteral("en")));
+    windowtest::SaveWindowScreenshot(*window, Name("note_lines"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PreviewNoteTextOnScreen, ::testing::Bool(),
