@@ -14,5 +14,8 @@ FolderItemPtr ExecutableFolder();
 FolderItemPtr Resources();
 FolderItemPtr Frameworks();
 FolderItemPtr PlugIns();
+// The folder an installed tree keeps its stand-in layout application in,
+// <prefix>/Applications beside bin/ and share/<program>/; nil in the build tree.
+FolderItemPtr InstalledApplications();
 
 } // namespace AppBundle

@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ ccache pkg-config qt6-base-dev qt6-declarative-dev qt6-translations-l10n libgl-dev
       libpugixml-dev libzip-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev
       xvfb zip unzip tzdata util-linux fontconfig libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
-      fonts-liberation2 liblcms2-dev libgs-common
+      fonts-liberation2 liblcms2-dev libgs-common shared-mime-info libglib2.0-bin
       pandoc unrtf libreoffice-writer-nogui poppler-utils xclip xdotool patchelf libarchive-tools python3 desktop-file-utils)
 [ "${1:-}" = fuzz ] && pkgs+=(clang libclang-rt-14-dev)
 missing=()
