@@ -73,5 +73,11 @@ FolderItemPtr PlugIns()
 {
     return FolderItem::FromPath(ShareOrSource(QStringLiteral("PlugIns")));
 }
+FolderItemPtr InstalledApplications()
+{
+    const QDir bin = QFileInfo(ExecutablePath()).absoluteDir();
+    if (bin.dirName() != QLatin1String("bin") || !QFileInfo(InstalledShare()).isDir()) return nullptr;
+    return FolderItem::FromPath(QDir::cleanPath(bin.absoluteFilePath(QStringLiteral("../Applications"))));
+}
 
 } // namespace AppBundle

@@ -18,5 +18,8 @@ QString ProgramFolderOf(const QString& executable);
 FolderItemPtr Resources();
 FolderItemPtr Frameworks();
 FolderItemPtr PlugIns();
+// The folder an installed tree keeps its stand-in layout application in,
+// <prefix>/Applications beside bin/ and share/<program>/; nil in the build tree.
+FolderItemPtr InstalledApplications();
 
 } // namespace AppBundle

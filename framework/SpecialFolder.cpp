@@ -1,5 +1,7 @@
 #include "SpecialFolder.h"
 
+#include "AppBundle.h"
+
 #include <cstdlib>
 #include <QDir>
 #include <QFileInfo>
@@ -84,6 +86,17 @@ FolderItemPtr Applications()
 {
     const QString v = Env("QM_APPLICATIONS_DIR");
     return FolderItem::FromPath(v.isEmpty() ? Home() + QStringLiteral("/Applications") : v);
+}
+
+std::vector<FolderItemPtr> ApplicationFolders()
+{
+    std::vector<FolderItemPtr> folders{Applications()};
+    if (!Env("QM_APPLICATIONS_DIR").isEmpty()) return folders;
+    const FolderItemPtr installed = AppBundle::InstalledApplications();
+    if (installed && QFileInfo(installed->NativePath()).canonicalFilePath() !=
+                         QFileInfo(folders.front()->NativePath()).canonicalFilePath())
+        folders.push_back(installed);
+    return folders;
 }
 
 FolderItemPtr SharedPreferences()

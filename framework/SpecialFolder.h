@@ -2,6 +2,8 @@
 
 #include "FolderItem.h"
 
+#include <vector>
+
 // The Mac standard folders, mapped to their XDG counterparts. Tests point the
 // XDG variables (and HOME) at a temporary folder.
 namespace SpecialFolder {
@@ -17,6 +19,10 @@ FolderItemPtr Documents();
 // as the desktop names it, or the home folder when there is none.
 FolderItemPtr DesktopOrHome();
 FolderItemPtr Applications(); // $QM_APPLICATIONS_DIR, else ~/Applications
+// Where layout applications are looked for: $QM_APPLICATIONS_DIR alone when
+// it is set; else ~/Applications and, for an installed program, the
+// Applications folder of its own installation, where it is another folder.
+std::vector<FolderItemPtr> ApplicationFolders();
 // Machine-wide folders; they may not be writable.
 FolderItemPtr SharedPreferences(); // $QM_SHARED_DIR/preferences, else /var/lib/<program>/preferences
 FolderItemPtr SharedApplicationSupport();

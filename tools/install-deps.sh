@@ -6,6 +6,7 @@ pkgs=(cmake ninja-build g++ musl-tools ccache pkg-config qt6-base-dev qt6-declar
       libpugixml-dev libzip-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev
       xvfb zip unzip tzdata util-linux fontconfig libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
       fonts-liberation2 liblcms2-dev libgs-common libhunspell-dev hunspell-en-us hunspell-de-de
+      shared-mime-info libglib2.0-bin
       pandoc unrtf libreoffice-writer-nogui poppler-utils xclip xdotool patchelf libarchive-tools python3 desktop-file-utils)
 [ "${1:-}" = fuzz ] && pkgs+=(clang libclang-rt-14-dev)
 missing=()

@@ -8,8 +8,10 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuEdgeAnchors.h"
+#include "library/ui/VizuModule_DialogKeys.h"
 #include "library/ui/VizuModule_Graphics.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuPushButton.h"
 #include "ui/QMExportOptionsContainer.h"
 
 #include <QCheckBox>
@@ -36,11 +38,11 @@ QMExportDialog::QMExportDialog(const std::shared_ptr<QMSession>& session, QWidge
     m_cbxNeverShowAgain = new QCheckBox(QStringLiteral("Never Show Again"), this);
     m_cbxNeverShowAgain->setGeometry(20, 165, 140, 20);
     m_cbxNeverShowAgain->setFont(plain);
-    m_bbnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_bbnCancel = new VizuPushButton(QStringLiteral("Cancel"), this);
     m_bbnCancel->setGeometry(168, 165, 100, 20);
     m_bbnCancel->setFont(plain);
     m_bbnCancel->setAutoDefault(false);
-    m_bbnOK = new QPushButton(QStringLiteral("OK"), this);
+    m_bbnOK = new VizuPushButton(QStringLiteral("OK"), this);
     m_bbnOK->setGeometry(280, 165, 100, 20);
     m_bbnOK->setFont(plain);
     m_bbnOK->setDefault(true);
@@ -102,7 +104,9 @@ QMModule_WindowFactory::ExportAnswer QMExportDialog::Run(const std::shared_ptr<Q
 void QMExportDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) HandleEvent_Open();
+    if (event->spontaneous()) return;
+    VizuModule_DialogKeys::Prepare(this, true);
+    HandleEvent_Open();
 }
 
 void QMExportDialog::keyPressEvent(QKeyEvent* event)

@@ -6,8 +6,10 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuEdgeAnchors.h"
+#include "library/ui/VizuModule_DialogKeys.h"
 #include "library/ui/VizuModule_Graphics.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuPushButton.h"
 #include "model/styles/QMModule_Color.h"
 #include "ui/QMResourcePictures.h"
 
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 
@@ -72,11 +75,11 @@ QMInDesignMenusDialog::QMInDesignMenusDialog(QWidget* parent)
     m_labText = MakeLabel(this, QRect(420, 55, 360, 300), VizuModule_Graphics::LabelFont(13, false),
                           Qt::AlignLeft | Qt::AlignTop);
     const QFont buttons = VizuModule_Graphics::LabelFont(13, true);
-    m_psbCancel = new QPushButton(QStringLiteral("No"), this);
+    m_psbCancel = new VizuPushButton(QStringLiteral("No"), this);
     m_psbCancel->setGeometry(578, 365, 95, 20);
     m_psbCancel->setFont(buttons);
     m_psbCancel->setAutoDefault(false);
-    m_psbOK = new QPushButton(QStringLiteral("Yes"), this);
+    m_psbOK = new VizuPushButton(QStringLiteral("Yes"), this);
     m_psbOK->setGeometry(685, 365, 95, 20);
     m_psbOK->setFont(buttons);
     m_psbOK->setDefault(true);
@@ -120,6 +123,12 @@ void QMInDesignMenusDialog::HandleEvent_Cancel()
 {
     p_Result = 2;
     close();
+}
+
+void QMInDesignMenusDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) VizuModule_DialogKeys::Prepare(this, true);
 }
 
 void QMInDesignMenusDialog::keyPressEvent(QKeyEvent* event)

@@ -35,6 +35,7 @@ public:
 protected:
     void HandleEvent_Cancel();
     void HandleEvent_OK();
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -8,7 +8,9 @@
 #include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuMenuBarView.h"
+#include "library/ui/VizuModule_DialogKeys.h"
 #include "library/ui/VizuModule_Graphics.h"
+#include "library/ui/VizuPushButton.h"
 #include "library/ui/VizuSpellingTextArea.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/notes/QMAction_Note_Remove.h"
@@ -75,7 +77,7 @@ QLabel* MakeLabel(QWidget* parent, const QRect& rect, const QString& text, Qt::A
 
 QPushButton* MakeButton(QWidget* parent, const QRect& rect, const QString& text)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new VizuPushButton(text, parent);
     button->setGeometry(rect);
     button->setFont(VizuModule_Graphics::LabelFont(11, false));
     button->setAutoDefault(false);
@@ -237,6 +239,7 @@ void QMNoteDialog::ShowModal(const std::shared_ptr<QMAssignment>& assignment,
     m_labColor->setText(VizuConstUtil_Language::GetTextCaption(QStringLiteral("NoteColor"), false));
     m_labText->setText(VizuConstUtil_Language::GetTextCaption(QStringLiteral("NoteText"), false));
     m_cnvColor->update();
+    VizuModule_DialogKeys::Prepare(this, false);
 
     const QString text = p_NotePreview->cp_Text();
     m_LineBreak = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n")

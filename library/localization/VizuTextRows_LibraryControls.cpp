@@ -106,7 +106,7 @@ constexpr VizuMenuRow kLibraryMenuControls[] = {
     {"EditSelectAll", false, "Select &All", "Alles auswählen", "Cmd+A", "Cmd+A"},
     {"EditClear", false, "Clear", "Löschen", "Del", "Del"},
     {"EditPreferences", false, "&Preferences...", "Einstellungen...", "Cmd+,", "Cmd+,"},
-    {"ViewMenu", true, "&Window", "Ansicht", nullptr, nullptr},
+    {"ViewMenu", true, "&Window", "Fenster", nullptr, nullptr},
     {"HelpMenu", true, "&Help", "Hilfe", nullptr, nullptr},
     {"HelpAbout", false, "About %PROGRAM_TITLE%...", "&Über %PROGRAM_TITLE%...", nullptr, nullptr},
     {"HelpInfo", false, "How to use %PROGRAM_TITLE%...", "So verwenden Sie %PROGRAM_TITLE%...", nullptr, nullptr},

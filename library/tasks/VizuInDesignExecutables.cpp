@@ -439,9 +439,9 @@ void VizuInDesignExecutables::MoveAside(const FolderItemPtr& file)
 void VizuInDesignExecutables::Rescan()
 {
     std::vector<FolderItemPtr> found;
-    VizuModule_FolderItem::FindFolderItem(nullptr, found, QStringList{QStringLiteral("indesign")},
-                                          QStringList{QStringLiteral("app")}, SpecialFolder::Applications(),
-                                          2, 0);
+    for (const FolderItemPtr& folder : SpecialFolder::ApplicationFolders())
+        VizuModule_FolderItem::FindFolderItem(nullptr, found, QStringList{QStringLiteral("indesign")},
+                                              QStringList{QStringLiteral("app")}, folder, 2, 0);
     for (const FolderItemPtr& item : found)
         AddInDesignExecutableAsPath(VizuModule_FolderItem::GetPath(item), false);
 

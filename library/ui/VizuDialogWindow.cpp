@@ -4,9 +4,11 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuDialogLabel.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
+#include "library/ui/VizuModule_DialogKeys.h"
 #include "library/ui/VizuModule_Graphics.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuProgressDialog.h"
+#include "library/ui/VizuPushButton.h"
 
 #include <QCheckBox>
 #include <QHideEvent>
@@ -52,7 +54,7 @@ void VizuDialogWindow::CreateLogo()
 
 QPushButton* VizuDialogWindow::CreateButton(const QString& caption, const QPoint& place, bool visible)
 {
-    auto* button = VizuGUIConstUtil_UI::PlaceControl(new QPushButton(caption, this),
+    auto* button = VizuGUIConstUtil_UI::PlaceControl(new VizuPushButton(caption, this),
                                                      QRect(place, QSize(100, 20)), visible);
     button->setFont(PlainFont());
     return button;
@@ -207,6 +209,7 @@ void VizuDialogWindow::showEvent(QShowEvent* event)
     }
     if (m_opened) return;
     m_opened = true;
+    VizuModule_DialogKeys::Prepare(this, true);
     HandleEvent_Open();
 }
 

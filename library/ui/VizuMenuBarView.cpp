@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QWindow>
 #include <unordered_map>
 
@@ -169,7 +170,10 @@ std::unique_ptr<VizuMenuBarView::Node> VizuMenuBarView::MakeNode(const MenuItemP
         node->action = node->menu->menuAction();
         // The bar's own menus are updated before they open; their submenus
         // open from a menu that already was.
-        if (container == p_Bar) connect(node->menu, &QMenu::aboutToShow, this, &VizuMenuBarView::Update);
+        if (container == p_Bar) {
+            connect(node->menu, &QMenu::aboutToShow, this, &VizuMenuBarView::MenuShown);
+            connect(node->menu, &QMenu::aboutToHide, this, &VizuMenuBarView::MenuHidden);
+        }
     } else {
         node->action = new QAction(container);
         const std::weak_ptr<MenuItem> weak = entry;
@@ -255,6 +259,24 @@ bool VizuMenuBarView::TriggerHiddenShortcut(QKeyEvent* event)
         return true;
     }
     return false;
+}
+
+void VizuMenuBarView::MenuShown()
+{
+    // Going from menu to menu, the bar itself has the focus.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != p_Bar && BelongsToWindow(focused)) p_FocusBeforeMenu = focused;
+    Update();
+}
+
+void VizuMenuBarView::MenuHidden()
+{
+    // A choice is made, or the next menu opens, before the queued call runs;
+    // Escape leaves the bar holding the focus for its arrow keys.
+    QTimer::singleShot(0, this, [this] {
+        if (QApplication::activePopupWidget() || !p_Bar || !p_Bar->hasFocus() || !p_FocusBeforeMenu) return;
+        p_FocusBeforeMenu->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 bool VizuMenuBarView::IsBarShortcut(const QEvent* event) const

@@ -28,7 +28,9 @@ class QKeyEvent;
 // that may be one of the bar's shortcuts, the update handler runs and Sync
 // follows: the entries are enabled for that moment, and no shortcut fires an
 // entry that the update disabled. An item that is hidden but enabled keeps
-// its shortcut. Main thread only.
+// its shortcut. A menu of the bar that closes without a choice gives the
+// keyboard focus back to the control that had it, where the window system
+// would leave it in the bar. Main thread only.
 class VizuMenuBarView : public QObject
 {
     Q_OBJECT
@@ -89,6 +91,8 @@ private:
     bool IsBarShortcut(const QEvent* event) const;
     bool TriggerHiddenShortcut(QKeyEvent* event);
     bool BelongsToWindow(QObject* object) const;
+    void MenuShown();
+    void MenuHidden();
 
     QPointer<QMenuBar> p_Bar;
     MenuItemPtr p_Model;
@@ -101,4 +105,6 @@ private:
     UpdateHandler p_Update;
     TriggerHandler p_Trigger;
     QPointer<QWidget> p_ShortcutHost;
+    // The control that had the focus when a menu of the bar opened.
+    QPointer<QWidget> p_FocusBeforeMenu;
 };

@@ -3,6 +3,7 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuModule_Strings_Escapes.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/localization/VizuLanguages.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 
 #include <algorithm>
@@ -25,6 +26,17 @@ bool AlertsShown(const QString& text)
     if (g_AlertsEnabled) return true;
     g_LastAlertMessage = text;
     return false;
+}
+
+// The kind's title in the program's language. Before a language is chosen
+// the English one: the alert that tells no language is set asks for it too.
+QString Title(const char* kind)
+{
+    const QString english = QString::fromLatin1(kind);
+    if (!VizuLanguages::HasLanguage()) return english;
+    const QString title =
+        VizuConstUtil_Language::GetTextTitle(QStringLiteral("Alert") + QLatin1String(kind), false);
+    return title.isEmpty() ? english : title;
 }
 
 QString Looked(const QString& messageKey)
@@ -60,21 +72,21 @@ void AlertError(const QString& text, bool modal, const QString& url, const QStri
 {
     VizuModule_Log::LogAlertError(text);
     if (!AlertsShown(text)) return;
-    AlertDialog(text, QStringLiteral("Error"), url, linkText, VizuGUIConstUtil_UI::g_Icon_Error, modal);
+    AlertDialog(text, Title("Error"), url, linkText, VizuGUIConstUtil_UI::g_Icon_Error, modal);
 }
 
 void AlertWarning(const QString& text, bool modal, const QString& url, const QString& linkText)
 {
     VizuModule_Log::LogAlertWarning(text);
     if (!AlertsShown(text)) return;
-    AlertDialog(text, QStringLiteral("Warning"), url, linkText, VizuGUIConstUtil_UI::g_Icon_Warning, modal);
+    AlertDialog(text, Title("Warning"), url, linkText, VizuGUIConstUtil_UI::g_Icon_Warning, modal);
 }
 
 void AlertSuccess(const QString& text, bool modal, const QString& url, const QString& linkText)
 {
     VizuModule_Log::LogAlertSuccess(text);
     if (!AlertsShown(text)) return;
-    AlertDialog(text, QStringLiteral("Success"), url, linkText, VizuGUIConstUtil_UI::g_Icon_Info, modal);
+    AlertDialog(text, Title("Success"), url, linkText, VizuGUIConstUtil_UI::g_Icon_Info, modal);
 }
 
 void AlertErrorKey(const QString& messageKey, bool modal, const QString& url, const QString& linkText)

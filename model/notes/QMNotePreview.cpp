@@ -9,6 +9,10 @@
 #include "model/styles/QMModule_Color.h"
 
 #include <algorithm>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTextBoundaryFinder>
+#include <utility>
 
 namespace {
 
@@ -38,39 +42,68 @@ int32_t Whole(double value)
     return Variant::DoubleToInt32(value);
 }
 
-// The word in pieces that each fit the width, blank-separated; a piece is at
-// least one letter.
-QString FittedWord(Graphics& g, const QString& word, double width)
+// The places a word may break: after each of its hyphens; the last piece
+// runs to its end.
+QStringList HyphenPieces(const QString& word)
 {
-    if (word.isEmpty() || g.StringWidth(word) <= width) return word;
-    QString fitted;
-    QString piece;
-    for (const QChar c : word) {
-        if (!piece.isEmpty() && g.StringWidth(piece + c) > width) {
-            fitted += piece + QLatin1Char(' ');
-            piece.clear();
-        }
-        piece += c;
+    QStringList pieces;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (word.at(i) != QLatin1Char('-') || i + 1 == word.size()) continue;
+        pieces << word.mid(from, i + 1 - from);
+        from = i + 1;
     }
-    return fitted + piece;
+    pieces << word.mid(from);
+    return pieces;
 }
 
-// A word wider than the box is broken where the box ends: the wrapping would
-// otherwise condense it to a few letters and an ellipsis.
-QString WithFittedWords(Graphics& g, const QString& text, double width)
+// Lines filled as far as the width allows, a piece at a time.
+class LineFiller
 {
-    QString result;
-    QString word;
-    for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            result += FittedWord(g, word, width) + c;
-            word.clear();
-        } else {
-            word += c;
+public:
+    LineFiller(Graphics& g, double width) : m_g(g), m_width(width) {}
+
+    // A piece goes on the line after the joiner ("" after a hyphen, " "
+    // between words), or starts the next line; one wider than the whole
+    // width is broken between two graphemes where the width ends.
+    void Add(const QString& piece, const QString& joiner)
+    {
+        if (!m_line.isEmpty() && Fits(m_line + joiner + piece)) {
+            m_line += joiner + piece;
+            return;
         }
+        if (!m_line.isEmpty()) m_lines << std::exchange(m_line, QString());
+        QString rest = piece;
+        while (!Fits(rest)) {
+            const qsizetype cut = FittingGraphemes(rest);
+            m_lines << rest.left(cut);
+            rest = rest.mid(cut);
+        }
+        m_line = rest;
     }
-    return result + FittedWord(g, word, width);
-}
+    void EndParagraph() { m_lines << std::exchange(m_line, QString()); }
+    const QStringList& Lines() const { return m_lines; }
+
+private:
+    bool Fits(const QString& text) const { return m_g.StringWidth(text) <= m_width; }
+
+    // The length of the longest start of the text, in whole graphemes, that
+    // fits; at least one grapheme.
+    qsizetype FittingGraphemes(const QString& text) const
+    {
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        qsizetype fitting = graphemes.toNextBoundary();
+        for (qsizetype next = graphemes.toNextBoundary();
+             next > 0 && next < text.size() && Fits(text.left(next)); next = graphemes.toNextBoundary())
+            fitting = next;
+        return fitting;
+    }
+
+    Graphics& m_g;
+    const double m_width;
+    QString m_line;
+    QStringList m_lines;
+};
 
 } // namespace
 
@@ -217,6 +250,21 @@ void QMNotePreview::DrawDeleteButton(Graphics* g, int32_t x, int32_t y)
     g->DrawPicture(*button, Whole(x - kHalfButton), Whole(y - kHalfButton));
 }
 
+QStringList QMNotePreview::TextLines(Graphics& g, const QString& text, double width)
+{
+    LineFiller filler(g, width);
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    for (const QString& paragraph : text.split(lineEnd)) {
+        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            QString joiner = QStringLiteral(" ");
+            for (const QString& piece : HyphenPieces(word))
+                filler.Add(piece, std::exchange(joiner, QString()));
+        }
+        filler.EndParagraph();
+    }
+    return filler.Lines();
+}
+
 void QMNotePreview::DrawString(int32_t x, int32_t y, int32_t width, int32_t height, const QString& text,
                                Graphics* g)
 {
@@ -224,7 +272,7 @@ void QMNotePreview::DrawString(int32_t x, int32_t y, int32_t width, int32_t heig
     const QString font = g->TextFont();
     g->SetTextFont(kFixedFace);
     g->SetTextSize(kTextSize);
-    VizuModule_Graphics::DrawMultiLineString(g, WithFittedWords(*g, text, width), x, y - 3, width, kTextSize,
-                                             height);
+    VizuModule_Graphics::DrawMultiLineString(g, TextLines(*g, text, width).join(QLatin1Char('\n')), x, y - 3,
+                                             width, kTextSize, height);
     g->SetTextFont(font);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <QString>
+#include <QStringList>
 
 class Graphics;
 class QMNotePreview;
@@ -42,6 +43,11 @@ public:
     // (left, top) of g, at least 11 × 31 pixels. opacity is held so that the
     // box is never more than 80 % transparent; nothing for an all-zero box.
     virtual void Draw(Graphics* g, double left, double top, int32_t opacity, bool shadows);
+    // The text as the box shows it in g's font, a line each: each of its own
+    // lines breaks at its blanks and after its hyphens; a word wider than the
+    // whole width by itself starts a line and breaks where the width ends,
+    // between two graphemes.
+    static QStringList TextLines(Graphics& g, const QString& text, double width);
 
     Color cp_Background() const { return p_Background; }
     void cp_Background(Color value) { p_Background = value; }
@@ -67,7 +73,7 @@ protected:
     // 30 % black, less by twice the box's transparency.
     virtual void DrawShadow(Graphics* g, int32_t x, int32_t y, int32_t width, int32_t height,
                             int32_t transparency);
-    // Word-wrapped in the fixed-width face at 12 pixels, lines 12 apart, the
+    // In the lines of TextLines, in the fixed-width face at 12 pixels, lines 12 apart, the
     // first baseline at y - 3 + 12; the font name of g is given back.
     virtual void DrawString(int32_t x, int32_t y, int32_t width, int32_t height, const QString& text,
                             Graphics* g);

@@ -20,6 +20,18 @@ inline QString Shown(const QString& text, Qt::TextFormat format)
     return document.toPlainText();
 }
 
+// A button's caption as the button shows it: a single "&" marks the next
+// letter as the mnemonic and is not shown, "&&" shows one ampersand.
+inline QString ShownCaption(const QString& caption)
+{
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+        shown += caption.at(i);
+    }
+    return shown;
+}
+
 // Every text the window's labels and tool tips show, one per line.
 inline QString ShownTexts(const QWidget& window)
 {

@@ -160,9 +160,9 @@ TEST_F(ProgramMenuScriptTest, TheMenuActionsCarryTheProgramsPathAndTheCurrentLan
     const QString save = VE::GetExtendscriptFunction(QStringLiteral("SaveAssignment_Invoke"));
     const QString load = VE::GetExtendscriptFunction(QStringLiteral("LoadAssignment_Invoke"));
     const QString programLiteral = Literal(m_program);
-    const QString reinstall = QStringLiteral("(\"InDesign\u00ae nicht finden k\u00f6nnen Ihre Quillmate "
-                                             "Installation. Bitte \u00f6ffnen Quillmate und "
-                                             "neu installieren theindesign Men\u00fcs.\");");
+    const QString reinstall = QStringLiteral("(\"InDesign\u00ae kann Ihre Quillmate-Installation nicht "
+                                             "finden. Bitte \u00f6ffnen Sie Quillmate und installieren Sie "
+                                             "die InDesign-Men\u00fcs neu.\");");
     for (const QString& text : {save, load}) {
         EXPECT_TRUE(text.contains(QStringLiteral("var appFile = %NewFile%(") + programLiteral +
                                   QStringLiteral(");")));

@@ -31,7 +31,7 @@ inline const std::vector<SignalRow>& ProgramSignals()
 {
     static const std::vector<SignalRow> rows{
         {-1, "Err_General",
-         "The Quillmate script encountered an error: ", "Die Quillmate Skript ist ein Fehler aufgetreten:"},
+         "The Quillmate script encountered an error: ", "Im Quillmate-Skript ist ein Fehler aufgetreten: "},
         {-1004, "Err_CouldNotCreateNotesLayer",
          "Could not create notes layer: ", "Konnte nicht erstellt Notizen Schicht:"},
         {-1104, "Err_CouldNotCreateNotesObjectStyle",
@@ -61,7 +61,7 @@ inline const std::vector<SignalRow>& ProgramSignals()
         {1026, "Info_SavingPDF", "Creating PDF file...", "Erstellen von PDF-Datei..."},
         {1027, "Info_SavingPreviews", "Saving page previews...", "Speichern Seitenvorschauen..."},
         {1028, "Info_SavingXML", "Saving the Assignment information...",
-         "Speichern der Zuordnung Informationen..."},
+         "Speichern der Zuordnungsinformationen..."},
         {1030, "Info_SettingUpDoc", "Preparing the Document...", "Erstellung des Dokuments..."},
     };
     return rows;

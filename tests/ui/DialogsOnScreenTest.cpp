@@ -2,6 +2,7 @@
 // Return and Escape, a close by the window manager, the menus picture on its
 // grey, their German texts, the text-fit check and their screenshots.
 
+#include "common/ShownText.h"
 #include "ui/QMExportDialog.h"
 #include "ui/QMExportOptionsContainer.h"
 #include "ui/QMInDesignMenusDialog.h"
@@ -63,8 +64,10 @@ TEST_F(DialogsOnScreen, MenusDialogFitsItsPictureOnGreyInBothLanguages)
             auto* dialog = qobject_cast<QMInDesignMenusDialog*>(shown);
             EXPECT_EQ(ShownTitle(dialog), german ? QStringLiteral("Quillmate-Menüs installieren.")
                                                  : QStringLiteral("Install Quillmate menus."));
-            EXPECT_EQ(dialog->psbOK()->text(), german ? QStringLiteral("Ja") : QStringLiteral("Yes"));
-            EXPECT_EQ(dialog->psbCancel()->text(), german ? QStringLiteral("Nein") : QStringLiteral("No"));
+            EXPECT_EQ(qmtest::ShownCaption(dialog->psbOK()->text()),
+                      german ? QStringLiteral("Ja") : QStringLiteral("Yes"));
+            EXPECT_EQ(qmtest::ShownCaption(dialog->psbCancel()->text()),
+                      german ? QStringLiteral("Nein") : QStringLiteral("No"));
             EXPECT_EQ(dialog->size(), QSize(800, 400));
 
             // The picture (400 × 260) fits the canvas's width: grey above and below it, none beside.
@@ -106,9 +109,9 @@ TEST_F(DialogsOnScreen, ExportDialogAnswersReturnAndEscapeAndShowsBothLanguages)
             if (!german) {
                 EXPECT_EQ(ShownTitle(dialog), QStringLiteral("Create Assignment Bundle"));
             }
-            EXPECT_EQ(dialog->bbnCancel()->text(),
+            EXPECT_EQ(qmtest::ShownCaption(dialog->bbnCancel()->text()),
                       german ? QStringLiteral("Abbrechen") : QStringLiteral("Cancel"));
-            EXPECT_EQ(dialog->cbxNeverShowAgain()->text(),
+            EXPECT_EQ(qmtest::ShownCaption(dialog->cbxNeverShowAgain()->text()),
                       german ? QStringLiteral("Nie wieder anzeigen.") : QStringLiteral("Don't show again."));
             EXPECT_EQ(qmtest::TextFitProblems(*dialog), QStringList());
             windowtest::SaveWindowScreenshot(*dialog, ShotName(QStringLiteral("export_dialog")));

@@ -14,8 +14,10 @@
 #include "ui/QMModule_UI.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -281,6 +283,37 @@ TEST_P(EditFieldOnScreen, TheContextMenuWithItsInsertSubmenuOpen)
     QApplication::sendEvent(field, &event);
     FlushEvents();
     EXPECT_TRUE(shown);
+}
+
+// The Edit menu opened with the mouse and closed by Escape without a choice:
+// the keys typed next, and the paste shortcut, reach the text again, each
+// press going through the window system to the focused control.
+TEST_P(EditFieldOnScreen, AMenuClosedByEscapeGivesTheKeysBackToTheText)
+{
+    SKIP_WITHOUT_X_SERVER();
+    FieldWindow* w = Open();
+    QMEditField* field = w->host->edited;
+    field->setInsertionPoint(0, 0, true);
+    QMenuBar* menuBar = w->MenuBarView()->Bar();
+    QMenu* edit = w->MenuBarView()->MenuFor(bar->Child(QStringLiteral("EditMenu")).get());
+    ASSERT_TRUE(menuBar && edit);
+    const QString before = field->getDoc()->getText();
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+
+    QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(edit->menuAction()).center());
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() == edit; }));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(edit->windowHandle()));
+    SaveScreen(QStringLiteral("EditField_EditMenuOpen_") + QLatin1String(GetParam()));
+    QTest::keyClick(edit->windowHandle(), Qt::Key_Escape);
+    // Escape hands the focus to the bar, for its arrow keys, before it comes back.
+    ASSERT_TRUE(WaitFor([&] { return !edit->isVisible() && field->hasFocus(); }));
+
+    QTest::keyClick(w->windowHandle(), Qt::Key_Q);
+    FlushEvents();
+    EXPECT_EQ(field->getDoc()->getText(), QStringLiteral("q") + before);
+    QTest::keyClick(w->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    FlushEvents();
+    EXPECT_EQ(field->getDoc()->getText(), QStringLiteral("qpasted") + before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EditFieldOnScreen, ::testing::Values("en", "de"),

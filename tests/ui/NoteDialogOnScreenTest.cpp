@@ -3,6 +3,7 @@
 // the swatch in the note's colour, its texts for a new and an existing note
 // in English and German, the text-fit check and the screenshots.
 
+#include "common/ShownText.h"
 #include "common/TextFit.h"
 #include "NoteDialogTestSupport.h"
 
@@ -75,7 +76,7 @@ TEST_F(NoteDialogOnScreen, ShowsANewAndAnExistingNoteInBothLanguages)
                                      {"labColor", {210, 20, 140, 20}}});
             EXPECT_EQ(d->labText()->text(), c.text);
             EXPECT_EQ(d->labColor()->text(), c.color);
-            EXPECT_EQ(d->psbRemove()->text(), c.remove);
+            EXPECT_EQ(qmtest::ShownCaption(d->psbRemove()->text()), c.remove);
             EXPECT_TRUE(d->psbOK()->isDefault());
             EXPECT_TRUE(d->teaInput()->tabChangesFocus());
             // Whichever moment the window manager activates the window, the text area takes the focus.

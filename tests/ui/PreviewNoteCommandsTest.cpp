@@ -2,6 +2,8 @@
 // choices, adding notes from the menu and the toolbar, and screenshots of
 // the menus and of a note being dragged, in English and German.
 
+#include "framework/Graphics.h"
+#include "framework/Picture.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuButton.h"
 #include "NoteDialogTestSupport.h"
@@ -305,6 +307,64 @@ TEST_P(PreviewPointerShotsOnScreen, TheThreeContextMenusAndANoteBeingDragged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PreviewPointerShotsOnScreen, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? std::string("de") : std::string("en"); });
+
+// A note's text as the preview window draws it: the rows of the box that hold
+// dark signs fall into one band a line.
+class PreviewNoteTextOnScreen : public PreviewPointerShotsOnScreen
+{
+protected:
+    void SetUp() override
+    {
+        PreviewPointerShotsOnScreen::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        Stories()->SetShowStoryOverlays(false);
+        Notify(QStringLiteral("Outlines"));
+    }
+    // The lines of text drawn inside the box down to the given spread height,
+    // its border and resize square left out.
+    int DrawnLines(const QRectF& box, double above) const
+    {
+        window->cnvPreview()->DrawPreview();
+        const QImage shown = Canvas()->grab().toImage();
+        const QPoint corner = At(box.left(), box.top());
+        const QPoint end = At(box.right(), std::min(box.bottom() - 10, above));
+        const QRect inside(QPoint(corner.x() + 4, corner.y() + 4), QPoint(end.x() - 4, end.y() - 2));
+        int lines = 0;
+        bool inLine = false;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            bool dark = false;
+            for (int x = inside.left(); x <= inside.right() && !dark; ++x)
+                dark = qGray(shown.pixel(x, y)) < 110;
+            lines += dark && !inLine;
+            inLine = dark;
+        }
+        return lines;
+    }
+};
+
+TEST_P(PreviewNoteTextOnScreen, ANoteBreaksAtABlankOrAHyphenBeforeInsideAWord)
+{
+    const QRectF box = BoxRect(1);
+    const PicturePtr probe = Picture::New(4, 4);
+    Graphics g(*probe);
+    g.SetTextFont(QStringLiteral("monospace"));
+    g.SetTextSize(12);
+    const int signs = static_cast<int>((std::max(11.0, std::floor(box.width())) - 10) / g.StringWidth("n"));
+    ASSERT_GE(signs, 7) << "the box is too narrow for the case";
+    // "nun" and the hyphen's first part fill the first line, the second part
+    // the next one; breaking inside the hyphenated word would take three.
+    const QString text = QStringLiteral("nun ") + QString(signs - 5, QLatin1Char('a')) + QLatin1Char('-') +
+                         QString(signs - 1, QLatin1Char('r'));
+    Note(1)->cp_Preview()->cp_Text(text);
+    Note(2)->cp_Preview()->cp_Text(QStringLiteral("Empfängerin: bitte den Frettle-Set-Titel prüfen"));
+    // Note B covers A's lower right quarter.
+    EXPECT_EQ(DrawnLines(box, BoxRect(2).top()), 2) << text.toStdString();
+    Canvas()->repaint();
+    windowtest::SaveWindowScreenshot(*window, Name("note_lines"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PreviewNoteTextOnScreen, ::testing::Bool(),
                          [](const auto& info) { return info.param ? std::string("de") : std::string("en"); });
 
 } // namespace

@@ -4,6 +4,7 @@
 // one step of the assignment's history, the declined removal among them;
 // and seeded random edits, undos and redos against a history of states.
 
+#include "common/ShownText.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuMenuBarView.h"
@@ -250,8 +251,9 @@ TEST_F(NoteDialogTest, OpensWithTheWholeTextSelectedAndTheEditMenuSetOnce)
         const WhenShown script([&](QMNoteDialog* d) {
             EXPECT_EQ(d->teaInput()->textCursor().selectedText(), c.text);
             EXPECT_EQ(d->focusWidget(), d->teaInput());
-            EXPECT_EQ(d->psbRemove()->text(), c.isNew ? QStringLiteral("Cancel") : QStringLiteral("Remove"));
-            EXPECT_EQ(d->psbOK()->text(), QStringLiteral("OK"));
+            EXPECT_EQ(qmtest::ShownCaption(d->psbRemove()->text()),
+                      c.isNew ? QStringLiteral("Cancel") : QStringLiteral("Remove"));
+            EXPECT_EQ(qmtest::ShownCaption(d->psbOK()->text()), QStringLiteral("OK"));
             EXPECT_EQ(d->labText()->text(), QStringLiteral("Note Text:"));
             EXPECT_EQ(d->labColor()->text(), QStringLiteral("Note Color:"));
             const MenuItemPtr edit = d->MenuBar()->Child(QStringLiteral("EditMenu"));

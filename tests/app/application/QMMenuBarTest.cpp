@@ -260,7 +260,7 @@ TEST_F(LocalizedMenuBar, GermanTitlesAndShortcuts)
     UseLanguage(QStringLiteral("de_DE"));
     Check({
         {"FileMenu", "FileMenu", "Datei", "", Keys()},
-        {"ViewMenu", "ViewMenu", "Ansicht", "", Keys()},
+        {"ViewMenu", "ViewMenu", "Fenster", "", Keys()},
         {"FileMenu", "FileOpenFrettleSet", "Frettle Set öffnen...", "Cmd+O", Keys(Qt::CTRL | Qt::Key_O)},
         {"FileMenu", "FileGenerateDocument", "Ein Dokument aus einer Zuordnung erzeugen...", "Shift+Cmd+G",
          Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_G)},
@@ -269,7 +269,8 @@ TEST_F(LocalizedMenuBar, GermanTitlesAndShortcuts)
         {"FileMenu", "FileQuit", "Beenden", "Cmd+Q", Keys(Qt::CTRL | Qt::Key_Q)},
         {"AssignmentsMenu", "AssignmentsImport", "Zuordnung importieren...", "Cmd+I",
          Keys(Qt::CTRL | Qt::Key_I)},
-        {"EditMenu", "EditShowHiddenChars", "Zeigen unsichtbarer Text-Zeichen", "", Keys()},
+        {"EditMenu", "EditShowHiddenChars", "Zeigen unsichtbarer Text-Zeichen", "Opt+Cmd+I",
+         Keys(Qt::CTRL | Qt::ALT | Qt::Key_I)},
         {"HelpMenu", "HelpAbout", "&Über Quillmate...", "", Keys()},
     });
 }

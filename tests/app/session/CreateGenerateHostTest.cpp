@@ -268,6 +268,28 @@ TEST_F(CreateGenerateHostTest, EachSampleBecomesAFullSetThatOpensWithAFirstMembe
     }
 }
 
+// The document an installation ships for a first set, as the README names it:
+// the set is made from it with its two pages and three stories, and opens
+// with a first member.
+TEST_F(CreateGenerateHostTest, TheShippedExampleDocumentBecomesASet)
+{
+    const QString path = Path(QStringLiteral("docs/Example.indd"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_EXAMPLE_DOCUMENT), path));
+    ASSERT_EQ(Create(path, QStringLiteral("Example")), VizuModule_Tasks::e_TaskResult::Succeeded)
+        << log.Messages().join("\n").toStdString();
+    const QString root = Path(QStringLiteral("sets/Example.qmts"));
+    const QString base = root + QStringLiteral("/Base");
+    EXPECT_EQ(PdfPages(base + QStringLiteral("/Example.pdf")), 2);
+    EXPECT_EQ(StoryTexts(base + QStringLiteral("/Original.idml")).size(), 3u);
+    EXPECT_EQ(
+        QDir(base + QStringLiteral("/Previews")).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 2);
+    EXPECT_TRUE(DialogKeys().filter(QStringLiteral("NotCompleted")).isEmpty());
+    ASSERT_TRUE(set()->IsOpen());
+    EXPECT_EQ(QDir(root + QStringLiteral("/Assignments")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+              1);
+    ASSERT_TRUE(set()->Close(true));
+}
+
 class GenerateHostTest : public CreateGenerateHostTest
 {
 protected:

@@ -135,9 +135,9 @@ TEST_F(ExportDocumentAssignmentHostTest, EachChoiceOfSystemsAndLanguageGivesItsP
          0,
          true,
          ".linux.zip",
-         {"1) ReadMe.pdf", "2) Dies entpacken und Parcelmate starten.zip", de + "Parcelmate ReadMe.pdf",
-          de + "Parcelmate-Anleitung für Linux.pdf", "Zusatz - Originaldokumente/Brochure.pdf",
-          "Zusatz - Originaldokumente/Brochure.indd"}},
+         {"1) Bitte zuerst lesen.pdf", "2) Dies entpacken und Parcelmate starten.zip",
+          de + "Parcelmate-Liesmich.pdf", de + "Parcelmate-Anleitung für Linux.pdf",
+          "Zusatz - Originaldokumente/Brochure.pdf", "Zusatz - Originaldokumente/Brochure.indd"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.systems);

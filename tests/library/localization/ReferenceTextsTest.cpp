@@ -2,10 +2,12 @@
 #include "library/localization/QMLanguage_German.h"
 #include "library/localization/QMLocalization_English.h"
 #include "library/localization/QMLocalization_German.h"
+#include "library/localization/VizuTextRows.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -113,9 +115,9 @@ TEST(ReferenceTexts, EveryDocumentedTextIsShownOrItsDifferenceIsListed)
 {
     const std::vector<ReferenceRow> rows = ReadReferenceRows();
     ASSERT_FALSE(rows.empty()) << "reference_texts.tsv missing or empty";
-    const QSet<QString> reasons = {QStringLiteral("typo"), QStringLiteral("grammar"),
+    const QSet<QString> reasons = {QStringLiteral("typo"),     QStringLiteral("grammar"),
                                    QStringLiteral("language"), QStringLiteral("wrong"),
-                                   QStringLiteral("word")};
+                                   QStringLiteral("word"),     QStringLiteral("missing")};
     QSet<QString> seen;
     for (const ReferenceRow& row : rows) {
         const QString where = Where(row);
@@ -187,6 +189,42 @@ TEST(ReferenceTexts, GermanUsesOneWordForEachThing)
             EXPECT_TRUE(Flattened(text).contains(QString::fromUtf8(one.word)))
                 << one.thing << ": " << lookup.toStdString() << " reads \"" << text.toStdString() << "\"";
         }
+}
+
+// A German compound of a name and a noun is written with hyphens
+// ("Frettle-Set-Fenster", "Quillmate-Installation", "InDesign®-Dokument"), in
+// every German row of the tables and stores. Left as they stand: a version
+// after the name ("Quillmate Version 1.9.7"), and the names of the objects the
+// note scripts make in a document, under which a later run finds them again.
+TEST(ReferenceTexts, GermanJoinsANameToItsNounWithAHyphen)
+{
+    using VizuTextRows::Language;
+    std::vector<std::pair<QString, QString>> rows;
+    for (const auto group :
+         {VizuTextRows::LibraryTexts, VizuTextRows::LibraryDialogTexts, VizuTextRows::LibraryLoggingTexts,
+          VizuTextRows::ProgramTexts, VizuTextRows::ProgramDialogTexts, VizuTextRows::ProgramScriptTexts,
+          VizuTextRows::LibraryCaptionControls, VizuTextRows::LibraryDialogControls,
+          VizuTextRows::LibraryLabelControls, VizuTextRows::LibraryLoggingControls,
+          VizuTextRows::LibraryMessageControls, VizuTextRows::LibraryUpdatingControls,
+          VizuTextRows::LibraryUpdateAutoDialogControls, VizuTextRows::LibraryWindowControls,
+          VizuTextRows::ProgramCaptionControls, VizuTextRows::ProgramWindowControls})
+        for (const VizuTextRow& row : group())
+            if (const char* german = VizuTextRows::TextOf(row, Language::German))
+                rows.emplace_back(QString::fromUtf8(row.key), QString::fromUtf8(german));
+    for (const auto menus : {VizuTextRows::LibraryMenuControls, VizuTextRows::ProgramMenuControls})
+        for (const VizuMenuRow& row : menus())
+            if (row.german) rows.emplace_back(QString::fromUtf8(row.name), QString::fromUtf8(row.german));
+    ASSERT_GT(rows.size(), 500u);
+
+    static const QRegularExpression joined(
+        QStringLiteral("(Frettle Set|Quillmate|Parcelmate|%PROGRAM_TITLE%|InDesign®?) (?!Version\\b)"
+                       "(\\p{Lu}\\p{Ll}+)"));
+    for (const auto& [key, text] : rows) {
+        if (key.startsWith(QLatin1String("#Text>>Title>>Script>>Notes"))) continue;
+        const QRegularExpressionMatch match = joined.match(text);
+        EXPECT_FALSE(match.hasMatch())
+            << key.toStdString() << ": \"" << match.captured().toStdString() << "\"";
+    }
 }
 
 } // namespace

@@ -129,7 +129,8 @@ TEST(TextRowsStoresTest, MenusHaveTheirTitlesItemsAndShortcuts)
     }
     EXPECT_EQ(menus, 11);
     EXPECT_EQ(items, 83);
-    EXPECT_EQ(germanWithout, 16);
+    // The invisible characters' item has its English shortcut in German too.
+    EXPECT_EQ(germanWithout, 15);
 }
 
 TEST(TextRowsStoresTest, EveryShortcutIsAKeySequence)
@@ -258,7 +259,7 @@ const StoreLookup kLookups[] = {
     {"de_DE", "AssignmentsImport>>MenuItemTitle", "Zuordnung importieren..."},
     {"de_DE", "AssignmentsRemove>>MenuItemTitle", "Ausgewählte Zuordnungen entfernen"},
     {"de_DE", "HelpAbout>>MenuItemTitle", "&Über Quillmate..."},
-    {"de_DE", "ViewMenu>>MenuTitle", "Ansicht"},
+    {"de_DE", "ViewMenu>>MenuTitle", "Fenster"},
     {"de_DE", "Quit>>Caption", "Beenden"},
     {"de_DE", "SendLog>>HelpTag", "Senden, um Kelderan einloggen"},
     {"de_DE", "Dialog>>GeneralError>>Message",
@@ -368,7 +369,7 @@ TEST_F(RegisteredStores, CaptionsPreferTheLongRowAndFoldLineEnds)
               "Artikel im Vorschaufenster umranden");
     EXPECT_EQ(VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("ToggleStoryOverlays"), false,
                                                                  "de_DE"),
-              "Overlays Zeigen");
+              "Artikel Umranden");
 }
 
 TEST_F(RegisteredStores, GermanDialogsComeFromEnglishWithAWarning)

@@ -2,6 +2,7 @@
 // remembered answers, the remove and save confirmations, and dialogs asked
 // for from other threads.
 
+#include "common/ShownText.h"
 #include "library/core/VizuInterfaces.h"
 #include "library/ui/VizuLink.h"
 #include "MessageDialogTestSupport.h"
@@ -106,7 +107,7 @@ TEST_F(DialogService, OnlyButtonAnswersAndAnEmptyURLHidesTheLink)
         WhenOpen<VizuDialog_Message>([&](VizuDialog_Message& window) {
             linkShown = !window.linkURL()->isHidden();
             for (QPushButton* button : {window.bbnOK(), window.bbnAlternate(), window.bbnCancel()})
-                if (!button->isHidden()) visible << button->text();
+                if (!button->isHidden()) visible << qmtest::ShownCaption(button->text());
             QTest::mouseClick(c.ok.isEmpty() ? window.bbnAlternate() : window.bbnOK(), Qt::LeftButton);
         });
         EXPECT_EQ(UI::ShowDialog(500, UI::g_Icon_Info, QStringLiteral("ThankYouForSendingLog"), false, c.ok,

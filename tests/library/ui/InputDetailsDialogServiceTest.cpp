@@ -3,6 +3,7 @@
 // request record's three forms, dialogs asked for from other threads, and the
 // real windows driven as a user would.
 
+#include "common/ShownText.h"
 #include "library/core/VizuInterfaces.h"
 #include "library/ui/VizuDialog_Details.h"
 #include "library/ui/VizuDialog_Input.h"
@@ -126,7 +127,7 @@ TEST_F(InputDetailsService, RealInputWindowTypedIntoAsAUserWould)
         shownInitial = window.teaInput()->toPlainText();
         size = window.size();
         for (QPushButton* button : {window.bbnOK(), window.bbnAlternate(), window.bbnCancel()})
-            if (!button->isHidden()) buttons << button->text();
+            if (!button->isHidden()) buttons << qmtest::ShownCaption(button->text());
         window.teaInput()->setFocus();
         window.teaInput()->selectAll();
         QTest::keyClicks(window.teaInput(), QStringLiteral("Exporting "));

@@ -10,9 +10,11 @@
 #include "MessageDialogTestSupport.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -118,6 +120,93 @@ TEST_F(MessageDialogsOnScreen, DialogsAndAnAlertInBothLanguages)
                 QStringLiteral("\n\nThe folder \"Resources\" could not be read."),
             true, QStringLiteral("https://example.org/support"), QStringLiteral("Got to webpage..."));
         EXPECT_TRUE(OpenMessageWindows().empty());
+    }
+}
+
+// The save question as a user answers it by keys alone, each press going
+// through the window system to the focused control: Tab and Shift+Tab go
+// along the buttons as they stand (Don't Save, Cancel, Save), Space presses
+// the focused one, Return the default one, Escape Cancel, and Alt with a
+// caption's marked letter its button, in both languages.
+TEST_F(MessageDialogsOnScreen, TheSaveQuestionAnswersTheKeysAUserPresses)
+{
+    using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    struct Case
+    {
+        const char* name;
+        Keys english;
+        Keys german;
+        e_DialogResult answer;
+    };
+    const Keys backTwiceThenSpace = {
+        {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Space, {}}};
+    const Keys tabThenSpace = {{Qt::Key_Tab, {}}, {Qt::Key_Space, {}}};
+    const Case cases[] = {
+        {"Shift+Tab twice, Space", backTwiceThenSpace, backTwiceThenSpace, e_DialogResult::Alternate},
+        {"Tab, Space", tabThenSpace, tabThenSpace, e_DialogResult::Alternate},
+        {"Alt and the letter of Don't Save",
+         {{Qt::Key_D, Qt::AltModifier}},
+         {{Qt::Key_N, Qt::AltModifier}},
+         e_DialogResult::Alternate},
+        {"Alt and the letter of Cancel",
+         {{Qt::Key_C, Qt::AltModifier}},
+         {{Qt::Key_A, Qt::AltModifier}},
+         e_DialogResult::Cancel},
+        {"Space on the button focused at first",
+         {{Qt::Key_Space, {}}},
+         {{Qt::Key_Space, {}}},
+         e_DialogResult::OK},
+        {"Tab, Return",
+         {{Qt::Key_Tab, {}}, {Qt::Key_Return, {}}},
+         {{Qt::Key_Tab, {}}, {Qt::Key_Return, {}}},
+         e_DialogResult::OK},
+        {"Escape", {{Qt::Key_Escape, {}}}, {{Qt::Key_Escape, {}}}, e_DialogResult::Cancel},
+    };
+    const auto named = std::make_shared<Named>(QStringLiteral("Brochure"));
+    for (const QString& language : {QStringLiteral("en_US"), QStringLiteral("de_DE")}) {
+        UseBothTextSystems(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(language.toStdString() + ": " + c.name);
+            bool closed = false;
+            WhenOnScreen<VizuDialog_Message>([&](VizuDialog_Message& window) {
+                EXPECT_TRUE(window.bbnOK()->hasFocus());
+                for (const auto& [key, modifiers] :
+                     language.startsWith(QLatin1String("de")) ? c.german : c.english)
+                    QTest::keyClick(window.windowHandle(), key, modifiers);
+                // A mnemonic presses its button after a short animation.
+                closed = QTest::qWaitFor([&] { return window.isHidden(); }, 5000);
+                if (!closed) window.done(0);
+            });
+            EXPECT_EQ(UI::ShowOptionalSaveDialog(550, UI::g_Icon_Info, QStringLiteral("SaveAssignment"), true,
+                                                 named, QString(), true),
+                      c.answer);
+            EXPECT_TRUE(closed) << "the keys left the question open";
+        }
+    }
+}
+
+// The focused button shows it whatever else it is: the default button looks
+// other with the focus than without it, and so does any other button.
+TEST_F(MessageDialogsOnScreen, TheFocusedButtonIsToldApartFromTheDefaultOne)
+{
+    const auto named = std::make_shared<Named>(QStringLiteral("Brochure"));
+    for (const QString& language : {QStringLiteral("en_US"), QStringLiteral("de_DE")}) {
+        SCOPED_TRACE(language.toStdString());
+        UseBothTextSystems(language);
+        WhenShown(QStringLiteral("save_focus_on_save"), language, [&](VizuDialog_Message& window) {
+            const QImage defaultFocused = window.bbnOK()->grab().toImage();
+            const QImage cancelAlone = window.bbnCancel()->grab().toImage();
+            for (int presses = 0; presses < 5 && !window.bbnCancel()->hasFocus(); ++presses)
+                QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+            EXPECT_TRUE(window.bbnCancel()->hasFocus());
+            SaveScreenshot(window, QStringLiteral("message_save_focus_on_cancel"), language);
+            EXPECT_NE(window.bbnOK()->grab().toImage(), defaultFocused);
+            EXPECT_NE(window.bbnCancel()->grab().toImage(), cancelAlone);
+            QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+        });
+        EXPECT_EQ(UI::ShowOptionalSaveDialog(550, UI::g_Icon_Info, QStringLiteral("SaveAssignment"), true,
+                                             named, QString(), true),
+                  e_DialogResult::Cancel);
     }
 }
 

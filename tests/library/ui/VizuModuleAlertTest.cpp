@@ -114,6 +114,40 @@ TEST_F(Alerts, EachKindHasItsTitleIconAndLogLine)
     UI::g_Icon_Info.reset();
 }
 
+// The title a kind of alert shows is in the program's language; before a
+// language is chosen it is the English one, even for the alert that tells so.
+TEST_F(Alerts, TitlesSpeakTheProgramsLanguageAndEnglishBeforeOneIsChosen)
+{
+    struct Case
+    {
+        std::function<void()> alert;
+        const char* english;
+        const char* german;
+    };
+    const Case cases[] = {
+        {[] { VizuModule_Alert::AlertError("E", true, {}, {}); }, "Error", "Fehler"},
+        {[] { VizuModule_Alert::AlertWarningKey("Preferences_RestartRequired", true, {}, {}); }, "Warning",
+         "Warnung"},
+        {[] { VizuModule_Alert::AlertSuccess("S", true, {}, {}); }, "Success", "Erfolg"},
+    };
+    for (const char* language : {"en_US", "de_DE"}) {
+        UseBothTextSystems(QString::fromLatin1(language));
+        const bool german = QLatin1String(language) == QLatin1String("de_DE");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.english);
+            shown.clear();
+            c.alert();
+            ASSERT_EQ(Shown().size(), 1u);
+            EXPECT_EQ(Shown()[0].title.toStdString(), german ? c.german : c.english);
+        }
+    }
+    VizuLanguages::Clear();
+    shown.clear();
+    VizuModule_Alert::AlertWarning("W", true, {}, {});
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].title, QStringLiteral("Warning"));
+}
+
 TEST_F(Alerts, AtLeastThreeHundredWide)
 {
     for (const int32_t width : {0, 250, 500, 600}) {

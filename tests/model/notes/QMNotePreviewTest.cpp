@@ -1,6 +1,8 @@
 // Note boxes: the default boxes' cascade, the stored form laid on a spread and
 // taken back (at another zoom too), the hit test's edges, copies, and what a
 // box draws, probed on the pixels.
+#include "framework/Graphics.h"
+#include "framework/Picture.h"
 #include "model/NotesTestSupport.h"
 
 #include <algorithm>
@@ -299,6 +301,58 @@ TEST_F(QMNotePreviewTest, BorderResizeSquareAndDeleteDiscFollowTheState)
                     << drawn.pixelColor(99, 95).name().toStdString();
             EXPECT_EQ(drawn.pixelColor(91, 99), QColor(Qt::white));
         }
+    }
+}
+
+// A box's lines, in a fixed-width face where every sign is as wide: blanks
+// and hyphens break a line; a word breaks inside only when it alone is wider
+// than the box, and then between graphemes.
+TEST_F(QMNotePreviewTest, LinesBreakAtBlanksAndHyphensAndWordsOnlyWhenTheyMustBetweenGraphemes)
+{
+    const PicturePtr picture = Picture::New(10, 10);
+    Graphics g(*picture);
+    g.SetTextFont(QStringLiteral("monospace"));
+    g.SetTextSize(12);
+    const double sign = g.StringWidth(QStringLiteral("m"));
+    ASSERT_GT(sign, 0);
+    ASSERT_DOUBLE_EQ(g.StringWidth(QStringLiteral("mmmm")), 4 * sign) << "not a fixed-width face";
+    const QString accented = QStringLiteral("e\u0301");
+    struct Case
+    {
+        const char* name;
+        QString text;
+        int signs; // that fit the width
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"a word that fits alone goes whole to the next line",
+         QStringLiteral("Die Empfängerin: bitte"),
+         12,
+         {"Die", "Empfängerin:", "bitte"}},
+        {"a word wider than the box breaks where the box ends",
+         QStringLiteral("Recipient note: ok"),
+         8,
+         {"Recipien", "t note:", "ok"}},
+        {"after a hyphen rather than inside a word",
+         QStringLiteral("bitte Frettle-Set-Fenster"),
+         14,
+         {"bitte Frettle-", "Set-Fenster"}},
+        {"a hyphenated word wider than the box at its hyphens first",
+         QStringLiteral("Frettle-Set-Fenster"),
+         8,
+         {"Frettle-", "Set-", "Fenster"}},
+        {"an accent stays with its letter",
+         accented.repeated(6),
+         4,
+         {accented.repeated(4), accented.repeated(2)}},
+        {"the text's own line ends stay, blanks in a row are one",
+         QStringLiteral("one  two\nthree\r\n\rfour"),
+         20,
+         {"one two", "three", "", "four"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QMNotePreview::TextLines(g, c.text, c.signs * sign + 0.5), c.lines);
     }
 }
 

@@ -1,0 +1,82 @@
+// The letters a dialog's captions are given as mnemonics, and the order Tab
+// takes through a dialog's controls.
+#include "library/ui/VizuModule_DialogKeys.h"
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QWidget>
+
+namespace {
+
+TEST(DialogKeys, EachCaptionGetsAFreeLetterWordStartsFirst)
+{
+    struct Case
+    {
+        const char* taken;
+        const char* caption;
+        const char* marked;
+        const char* takenAfter;
+    };
+    const Case cases[] = {
+        {"", "Don't Save", "&Don't Save", "d"},
+        {"d", "Don't show again.", "Don't &show again.", "ds"},
+        {"dsa", "Don't show again.", "D&on't show again.", "dsao"},
+        {"s", "Speichern", "S&peichern", "sp"},
+        {"", "&Open", "&Open", "o"},
+        {"o", "Rock && Roll", "&Rock && Roll", "or"},
+        {"r", "R&&B", "R&&&B", "rb"},
+        {"ok", "OK", "OK", "ok"},
+        {"", "1) 2)", "1) 2)", ""},
+        {"", "Übernehmen", "&Übernehmen", "ü"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QSet<QChar> taken;
+        for (const QChar letter : QString::fromUtf8(c.taken))
+            taken.insert(letter);
+        EXPECT_EQ(VizuModule_DialogKeys::WithMnemonic(QString::fromUtf8(c.caption), taken).toStdString(),
+                  c.marked);
+        QSet<QChar> expected;
+        for (const QChar letter : QString::fromUtf8(c.takenAfter))
+            expected.insert(letter);
+        EXPECT_EQ(taken, expected);
+    }
+}
+
+TEST(DialogKeys, TabGoesRowByRowFromTheTopEachRowFromTheLeft)
+{
+    QWidget window;
+    auto* right = new QPushButton(QStringLiteral("Right"), &window);
+    auto* box = new QCheckBox(QStringLiteral("Box"), &window);
+    auto* left = new QPushButton(QStringLiteral("Left"), &window);
+    auto* middle = new QPushButton(QStringLiteral("Middle"), &window);
+    auto* hidden = new QPushButton(QStringLiteral("Hidden"), &window);
+    right->setGeometry(240, 110, 100, 20);
+    middle->setGeometry(130, 112, 100, 16);
+    left->setGeometry(15, 110, 100, 20);
+    box->setGeometry(135, 80, 200, 20);
+    hidden->setGeometry(0, 0, 100, 20);
+    hidden->hide();
+    VizuModule_DialogKeys::TabInReadingOrder(&window);
+    std::vector<QWidget*> order;
+    for (QWidget* w = box->nextInFocusChain(); w != box && order.size() < 10; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus && !w->isHidden()) order.push_back(w);
+    EXPECT_EQ(order, (std::vector<QWidget*>{left, middle, right}));
+}
+
+TEST(DialogKeys, PushButtonsChooseBeforeBoxesAndMarkedLettersAreKept)
+{
+    QWidget window;
+    auto* box = new QCheckBox(QStringLiteral("Open again"), &window);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &window);
+    auto* open = new QPushButton(QStringLiteral("Open"), &window);
+    auto* find = new QPushButton(QStringLiteral("F&ind"), &window);
+    VizuModule_DialogKeys::GiveMnemonics(&window);
+    EXPECT_EQ(cancel->text(), QStringLiteral("&Cancel"));
+    EXPECT_EQ(open->text(), QStringLiteral("&Open"));
+    EXPECT_EQ(find->text(), QStringLiteral("F&ind"));
+    EXPECT_EQ(box->text(), QStringLiteral("Open &again"));
+}
+
+} // namespace
