@@ -171,6 +171,12 @@ done
 [ -n "$taken" ] || fail "the screenshot shows no window"
 echo "screenshot: $shot"
 
+# A new user's first start offers to install the menus: the build's host has
+# the folder they go into, as an installed one does.
+if [ "$mode" = run ] && [ ! -d "$work/Applications/Layouthost/Scripts/Startup Scripts" ]; then
+  fail "the host ./run.sh built has no Scripts/Startup Scripts folder for the menus"
+fi
+
 # The carried program loads from the system only what the documented list
 # leaves to it; every other library comes from its own folder.
 if [ "$mode" = carried ]; then
