@@ -8,6 +8,7 @@
 #include "common/FileContents.h"
 #include "common/ReadMeNames.h"
 #include "common/TestHome.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QString kCarried = QStringLiteral(QM_CARRIED_PARCELMATE_DIR);
+const QString kCarried = qmtest::paths::CarriedParcelmate();
 
 void WriteScript(const QString& path, const QString& text)
 {
@@ -249,7 +250,7 @@ TEST_F(CarriedLauncher, TheReadMePagesNameTheSystemsTheScriptNames)
 TEST(CarriedZip, EveryArchiveToolUnpacksTheCarriedFolder)
 {
     const QStringList zips =
-        QDir(QStringLiteral(QM_CARRIED_ZIP_DIR)).entryList({QStringLiteral("*.zip")}, QDir::Files);
+        QDir(qmtest::paths::CarriedZip()).entryList({QStringLiteral("*.zip")}, QDir::Files);
     if (zips.isEmpty() || !QFileInfo::exists(kCarried)) GTEST_SKIP() << "no carried zip here";
     QStringList expected;
     for (const QString& file : qmtest::FilesIn(kCarried))
@@ -258,9 +259,9 @@ TEST(CarriedZip, EveryArchiveToolUnpacksTheCarriedFolder)
         for (const qmtest::ArchiveTool& tool : qmtest::ArchiveTools()) {
             SCOPED_TRACE(std::string(tool.name) + " " + zip.toStdString());
             QString unpacked;
-            ASSERT_EQ(qmtest::ToolUnpackProblem(tool, QStringLiteral(QM_CARRIED_ZIP_DIR "/") + zip, expected,
-                                                &unpacked),
-                      QString());
+            ASSERT_EQ(
+                qmtest::ToolUnpackProblem(tool, qmtest::paths::CarriedZip(u"/") + zip, expected, &unpacked),
+                QString());
             if (std::string(tool.name) == "python zipfile") continue; // it sets no file modes
             for (const char* program : {"parcelmate", "parcelmate-bin"})
                 EXPECT_TRUE(

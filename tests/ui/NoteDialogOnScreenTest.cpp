@@ -5,6 +5,7 @@
 
 #include "common/TextFit.h"
 #include "NoteDialogTestSupport.h"
+#include "tests/common/TestPaths.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -23,7 +24,7 @@ protected:
     {
         NoteDialogFixture::SetUp();
         if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X server";
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+        QDir().mkpath(qmtest::paths::Screenshots());
     }
 };
 

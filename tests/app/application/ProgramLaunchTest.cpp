@@ -4,6 +4,7 @@
 #include "common/TestHome.h"
 #include "scripting/HostInstallations.h"
 #include "tests/common/FileContents.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -53,7 +54,7 @@ protected:
         QProcess program;
         program.setProcessEnvironment(Environment());
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(QM_QUILLMATE_BIN), items);
+        program.start(qmtest::paths::Quillmate(), items);
         if (!program.waitForFinished(milliseconds)) {
             program.kill();
             program.waitForFinished();
@@ -150,7 +151,7 @@ TEST_F(ProgramLaunch, ASecondLaunchHandsItsItemToTheRunningProgramAndEnds)
 
     QProcess program;
     program.setProcessEnvironment(Environment());
-    program.start(QStringLiteral(QM_QUILLMATE_BIN), {item});
+    program.start(qmtest::paths::Quillmate(), {item});
     QElapsedTimer clock;
     clock.start();
     while (program.state() != QProcess::NotRunning && clock.elapsed() < 20000) {

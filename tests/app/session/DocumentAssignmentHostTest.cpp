@@ -15,6 +15,7 @@
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/tasks/VizuTask.h"
 #include "scripting/QMModule_Extendscript.h"
+#include "tests/common/TestPaths.h"
 
 #include <map>
 #include <QDirIterator>
@@ -55,7 +56,7 @@ protected:
         QDir().mkpath(Path(QStringLiteral("out")));
         document = Path(QStringLiteral("docs/Brochure.indd"));
         SKIP_WITHOUT_SAMPLE("four-pages-layers.idml");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QM_SAMPLES_DIR "/idml/four-pages-layers.idml"), document));
+        ASSERT_TRUE(QFile::copy(qmtest::paths::Samples(u"/idml/four-pages-layers.idml"), document));
         // Open and in front, as when the user chooses the host's menu item.
         ASSERT_EQ(HostValue(QStringLiteral("app.open(File(\"%1\")); app.documents.length;").arg(document)),
                   QStringLiteral("1"));
@@ -591,7 +592,7 @@ TEST_F(MenuRoadHostTest, TheProgramStartedByTheHostExportsWithoutAsking)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
         program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(QM_QUILLMATE_BIN), {first});
+        program.start(qmtest::paths::Quillmate(), {first});
         ASSERT_TRUE(program.waitForFinished(120000));
     }
     QDirIterator found(data, {QStringLiteral("Quillmate.Prefs")}, QDir::Files, QDirIterator::Subdirectories);
@@ -608,7 +609,7 @@ TEST_F(MenuRoadHostTest, TheProgramStartedByTheHostExportsWithoutAsking)
     sessiontest::WriteText(standIn, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.opened\"\n"
                                                    "echo $$ > \"$0.pid\"\nXDG_DATA_HOME='%1' exec \"")
                                             .arg(data) +
-                                        QStringLiteral(QM_QUILLMATE_BIN) + QStringLiteral("\" \"$1\"\n"));
+                                        qmtest::paths::Quillmate() + QStringLiteral("\" \"$1\"\n"));
 
     const QString folder = qmtest::MakeTempFolder(QStringLiteral("chosen"));
     const QString command = ChooseWith(QStringLiteral("Save As Quillmate Assignment..."), folder);

@@ -27,6 +27,7 @@
 #include "road/quillmate/QuillmateRoad.h"
 #include "road/quillmate/RoadPackages.h"
 #include "road/RoadFolder.h"
+#include "tests/common/TestPaths.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMModule_Windows.h"
 
@@ -79,7 +80,7 @@ bool WriteLayoutDocument(const QString& path)
                     "</CrossReferenceSource><Content>2 Turned</Content></XMLElement>");
         return qmtest::WritePackage(path, entries);
     }
-    if (!QFile::copy(QStringLiteral(QM_SAMPLES_DIR "/idml/") + SampleName(), path)) return false;
+    if (!QFile::copy(qmtest::paths::Samples(u"/idml/") + SampleName(), path)) return false;
     return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
