@@ -20,6 +20,7 @@
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
 #include "RealShapedStory.h"
+#include "tests/common/TestPaths.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/paragraph/FTParagraph.h"
 #include "ThreadTime.h"
@@ -53,7 +54,7 @@ QString LargestSample()
 {
     QString found;
     qint64 size = -1;
-    const QDir dir(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir dir(qmtest::paths::Samples(u"/idml"));
     for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.idml")}, QDir::Files))
         if (info.size() > size) {
             size = info.size();

@@ -8,6 +8,7 @@
 // packages with the package's swatches and styles.
 
 #include "framework/ZipArchive.h"
+#include "tests/common/TestPaths.h"
 
 #include <cstdint>
 #include <pugixml.hpp>
@@ -268,7 +269,7 @@ inline const QList<SampleStory>& SampleStoriesWithStyles()
 {
     static const QList<SampleStory> files = [] {
         QList<SampleStory> stories;
-        const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+        const QDir samples(qmtest::paths::Samples(u"/idml"));
         for (const QString& package : samples.entryList({QStringLiteral("*.idml")})) {
             const auto reader = ZipReader::OpenFile(samples.filePath(package));
             if (!reader || reader->Status() != ZipReader::kOk) continue;

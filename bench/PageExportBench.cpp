@@ -7,6 +7,7 @@
 #include "layouthost/ScriptHost.h"
 #include "scripting/QMModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript.h"
+#include "tests/common/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 #include <QDir>
@@ -17,7 +18,7 @@ namespace {
 
 QString LargestSample()
 {
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir samples(qmtest::paths::Samples(u"/idml"));
     const QFileInfoList packages = samples.entryInfoList({QStringLiteral("*.idml")}, QDir::Files, QDir::Size);
     return packages.isEmpty() ? QString() : packages.front().absoluteFilePath();
 }

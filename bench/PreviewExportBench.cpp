@@ -15,6 +15,7 @@
 #include "scripting/QMModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript.h"
 #include "tests/common/ManyPagesPackage.h"
+#include "tests/common/TestPaths.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -34,8 +35,7 @@ void BM_PreviewsOfASixtyPageDocument(benchmark::State& state)
     EnsureGuiApplication();
     const QTemporaryDir folder;
     const QString package = folder.filePath(QStringLiteral("Long.idml"));
-    if (!qmtest::WriteManyPagesPackage(QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml"), package,
-                                       kPages)) {
+    if (!qmtest::WriteManyPagesPackage(qmtest::paths::Samples(u"/idml/interview.idml"), package, kPages)) {
         state.SkipWithError("no sample package");
         return;
     }

@@ -13,6 +13,7 @@
 #include "model/assignment/QMAssignment.h"
 #include "model/spreads/QMSpreads.h"
 #include "PreviewBenchProgram.h"
+#include "tests/common/TestPaths.h"
 #include "ui/QMPreviewWindow.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@
 
 namespace {
 
-const QString kSample = QStringLiteral(QM_SAMPLES_DIR "/idml/four-pages-layers.idml");
+const QString kSample = qmtest::paths::Samples(u"/idml/four-pages-layers.idml");
 
 QByteArray Extracted(ZipReader& reader, int64_t index)
 {

@@ -29,6 +29,7 @@
 #include "PreviewBenchProgram.h"
 #include "tests/common/ManyPagesPackage.h"
 #include "tests/common/ProgramLanguages.h"
+#include "tests/common/TestPaths.h"
 #include "ui/QMPreviewWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -56,8 +57,8 @@ public:
         QDir(root).mkpath(QStringLiteral("Previews"));
 
         const QString package = root + QStringLiteral("/Original.idml");
-        m_ok = qmtest::WriteManyPagesPackage(QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml"), package,
-                                             kPages);
+        m_ok =
+            qmtest::WriteManyPagesPackage(qmtest::paths::Samples(u"/idml/interview.idml"), package, kPages);
         if (!m_ok) return;
         WritePreviews(package, root + QStringLiteral("/Previews/"));
         window = previewbench::LoadWithPreview(assignment, root);

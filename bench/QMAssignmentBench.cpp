@@ -22,6 +22,7 @@
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
 #include "model/styles/QMCombStyles.h"
+#include "tests/common/TestPaths.h"
 #include "textkit/control/FTHeadlessControl.h"
 #include "textkit/document/FTDocument.h"
 
@@ -57,7 +58,7 @@ const Sample& Largest()
     static const Sample sample = [] {
         Sample found;
         qint64 size = -1;
-        const QDir dir(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+        const QDir dir(qmtest::paths::Samples(u"/idml"));
         for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.idml")}, QDir::Files))
             if (info.size() > size) {
                 size = info.size();

@@ -10,6 +10,7 @@
 #include "GuiApplication.h"
 #include "recipient/QMSendBack.h"
 #include "tests/common/ManyPagesPackage.h"
+#include "tests/common/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 #include <QBuffer>
@@ -30,7 +31,7 @@ QString LargestSample()
 {
     QString largest;
     qint64 size = -1;
-    for (const QFileInfo& info : QDir(QStringLiteral(QM_SAMPLES_DIR "/idml"))
+    for (const QFileInfo& info : QDir(qmtest::paths::Samples(u"/idml"))
                                      .entryInfoList({QStringLiteral("*.idml")}, QDir::Files, QDir::Name))
         if (info.size() > size) {
             size = info.size();

@@ -127,6 +127,24 @@ constexpr std::array<KnownFamily, 63> kKnownFamilies{{
     {"dutch", Generic::Serif},         {"mathjax main", Generic::Serif},   {"gintronic", Generic::Monospace},
 }};
 
+// Families made to the metrics of well-known fonts that every machine running
+// the host has (its packages bring them), taken before those fontconfig puts
+// in a font's place: which others are installed (Ghostscript's clones of
+// the same originals among them) then moves no first line.
+struct MetricFamily
+{
+    const char* name;
+    const char* family;
+};
+constexpr std::array<MetricFamily, 6> kMetricFamilies{{
+    {"arial", "Liberation Sans"},
+    {"helvetica", "Liberation Sans"},
+    {"times", "Liberation Serif"},
+    {"times new roman", "Liberation Serif"},
+    {"courier", "Liberation Mono"},
+    {"courier new", "Liberation Mono"},
+}};
+
 // A typical typographic ascent, in ems, of the text faces of each kind, for
 // a font that is missing and has no stand-in made to its metrics: the
 // substitute's own ascent would move first lines by its design, not the
@@ -162,8 +180,6 @@ constexpr std::array<const char*, 6> kFontSuffixes{{"otf", "ttf", "ttc", "otc", 
 // take the host's memory.
 constexpr int kMaxDocumentFonts = 256;
 constexpr qint64 kMaxFontBytes = qint64{64} * 1024 * 1024;
-// Any size does to read a face's ascent in ems.
-constexpr double kAscentPointSize = 12;
 
 template <size_t N> int Find(const std::array<Word, N>& words, const QString& style, int fallback)
 {
@@ -271,45 +287,111 @@ QStringList StandIns(const QString& family)
     return standIns;
 }
 
-// The first of the families that fontconfig has a face of.
-QString FirstInstalled(const QStringList& families)
+// What a style name asks for, on fontconfig's scales.
+struct Wanted
 {
-    for (const QString& family : families) {
-        const Pattern pattern = Substituted(family);
-        if (!pattern) return {};
-        FcDefaultSubstitute(pattern.get());
-        FcResult result = FcResultNoMatch;
-        const Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
-        if (match && result == FcResultMatch && HasFamily(match.get(), family)) return family;
-    }
-    return {};
-}
+    int weight = FC_WEIGHT_REGULAR;
+    int width = FC_WIDTH_NORMAL;
+    int slant = FC_SLANT_ROMAN;
+};
 
-Face Ask(const QString& family, const QString& style)
+Wanted WantedOf(const QString& style)
 {
     const QString words = style.toLower().remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
-    const int weight = Find(kWeights, words, FC_WEIGHT_REGULAR);
-    const int width = Find(kWidths, words, FC_WIDTH_NORMAL);
-    const int slant = words.contains(QLatin1String("italic"))    ? FC_SLANT_ITALIC
-                      : words.contains(QLatin1String("oblique")) ? FC_SLANT_OBLIQUE
-                                                                 : FC_SLANT_ROMAN;
+    Wanted wanted;
+    wanted.weight = Find(kWeights, words, FC_WEIGHT_REGULAR);
+    wanted.width = Find(kWidths, words, FC_WIDTH_NORMAL);
+    wanted.slant = words.contains(QLatin1String("italic"))    ? FC_SLANT_ITALIC
+                   : words.contains(QLatin1String("oblique")) ? FC_SLANT_OBLIQUE
+                                                              : FC_SLANT_ROMAN;
+    return wanted;
+}
 
+// Fontconfig's face for the family in the style, the face of the family's
+// kind after it when `kind` is given.
+Pattern MatchOf(const QString& family, const Wanted& wanted, const char* kind)
+{
     Pattern pattern(FcPatternCreate());
-    if (!pattern) return {};
+    if (!pattern) return pattern;
     if (!family.isEmpty())
         FcPatternAddString(pattern.get(), FC_FAMILY,
                            reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
     // After the family, so that an installed family still wins.
-    if (const char* generic = GenericName(GenericOf(family)))
-        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, weight);
-    FcPatternAddInteger(pattern.get(), FC_WIDTH, width);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, slant);
+    if (kind) FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kind));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, wanted.weight);
+    FcPatternAddInteger(pattern.get(), FC_WIDTH, wanted.width);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, wanted.slant);
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    const Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
-    if (!match || result != FcResultMatch) return {};
+    Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+    if (result != FcResultMatch) match.reset();
+    return match;
+}
+
+// A table of a TrueType or OpenType file, of the face at the index where the
+// file is a collection; at most `size` bytes of it, empty when there is none.
+QByteArray TableOf(QFile& file, int index, const char* tag, qint64 size)
+{
+    const auto read = [&file](qint64 at, qint64 bytes) {
+        return file.seek(at) ? file.read(bytes) : QByteArray();
+    };
+    qint64 start = 0;
+    const QByteArray header = read(0, 12);
+    if (header.size() < 12) return {};
+    if (header.startsWith("ttcf")) {
+        if (index < 0 || quint32(index) >= qFromBigEndian<quint32>(header.constData() + 8)) return {};
+        const QByteArray offset = read(12 + 4 * qint64(index), 4);
+        if (offset.size() < 4) return {};
+        start = qFromBigEndian<quint32>(offset.constData());
+    }
+    const QByteArray directory = read(start, 12);
+    if (directory.size() < 12) return {};
+    const int tables = qFromBigEndian<quint16>(directory.constData() + 4);
+    const QByteArray records = read(start + 12, 16 * qint64(tables));
+    for (qsizetype at = 0; at + 16 <= records.size(); at += 16) {
+        const char* record = records.constData() + at;
+        if (QByteArray(record, 4) != tag) continue;
+        const qint64 length = qFromBigEndian<quint32>(record + 12);
+        return read(qFromBigEndian<quint32>(record + 8), std::min(length, size));
+    }
+    return {};
+}
+
+// The typographic ascender (OS/2) in ems of the face fontconfig matched, read
+// from its file: Qt may take the family's face from another of its files (a
+// Type 1 one beside the OpenType one) that has none. Nullopt when the file
+// has no OS/2 table.
+std::optional<double> AscentOf(FcPattern* match)
+{
+    QFile file(StringOf(match, FC_FILE));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const int index = IntegerOf(match, FC_INDEX, 0);
+    // OS/2's sTypoAscender at byte 68, head's unitsPerEm at byte 18.
+    const QByteArray os2 = TableOf(file, index, "OS/2", 70);
+    const QByteArray head = TableOf(file, index, "head", 20);
+    if (os2.size() < 70 || head.size() < 20) return std::nullopt;
+    const auto unitsPerEm = qFromBigEndian<quint16>(head.constData() + 18);
+    if (unitsPerEm == 0) return std::nullopt;
+    return qFromBigEndian<qint16>(os2.constData() + 68) / double(unitsPerEm);
+}
+
+// The families whose ascent a missing font's first lines may stand by, in
+// the order they are tried: the host's own for the font, then fontconfig's.
+QStringList MetricCandidates(const QString& family)
+{
+    QStringList candidates;
+    const QString name = family.simplified().toLower();
+    for (const MetricFamily& metric : kMetricFamilies)
+        if (name == QLatin1String(metric.name)) candidates << QString::fromLatin1(metric.family);
+    return candidates + StandIns(family);
+}
+
+Face Ask(const QString& family, const QString& style)
+{
+    const Wanted wanted = WantedOf(style);
+    const Pattern match = MatchOf(family, wanted, GenericName(GenericOf(family)));
+    if (!match) return {};
 
     Face face;
     face.family = StringOf(match.get(), FC_FAMILY);
@@ -317,7 +399,7 @@ Face Ask(const QString& family, const QString& style)
     face.weight = static_cast<int>(FcWeightToOpenType(IntegerOf(match.get(), FC_WEIGHT, FC_WEIGHT_REGULAR)));
     face.italic = IntegerOf(match.get(), FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
     face.stretch = IntegerOf(match.get(), FC_WIDTH, FC_WIDTH_NORMAL);
-    const bool sameSlant = face.italic == (slant != FC_SLANT_ROMAN);
+    const bool sameSlant = face.italic == (wanted.slant != FC_SLANT_ROMAN);
     const int matchedWeight = IntegerOf(match.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
     FcBool embolden = FcFalse;
     FcMatrix* matrix = nullptr;
@@ -326,17 +408,29 @@ Face Ask(const QString& family, const QString& style)
         FcPatternGetMatrix(match.get(), FC_MATRIX, 0, &matrix) == FcResultMatch;
     if (face.synthetic) {
         // The face is drawn with what was asked, made bolder or slanted.
-        face.weight = static_cast<int>(FcWeightToOpenType(weight));
-        face.italic = slant != FC_SLANT_ROMAN;
+        face.weight = static_cast<int>(FcWeightToOpenType(wanted.weight));
+        face.italic = wanted.slant != FC_SLANT_ROMAN;
     }
     const bool ownFamily = !family.isEmpty() && HasFamily(match.get(), family);
     face.exact = ownFamily && !face.synthetic && sameSlant &&
-                 std::abs(matchedWeight - weight) <= kWeightSlack &&
-                 std::abs(face.stretch - width) <= kWidthSlack;
-    if (ownFamily)
+                 std::abs(matchedWeight - wanted.weight) <= kWeightSlack &&
+                 std::abs(face.stretch - wanted.width) <= kWidthSlack;
+    if (ownFamily) {
         face.metricFamily = family;
-    else if (!family.isEmpty())
-        face.metricFamily = FirstInstalled(StandIns(family));
+        face.metricAscent = AscentOf(match.get());
+        return face;
+    }
+    if (family.isEmpty()) return face;
+    // The first installed stand-in whose face has an ascent to stand by.
+    for (const QString& candidate : MetricCandidates(family)) {
+        const Pattern metric = MatchOf(candidate, wanted, nullptr);
+        if (!metric || !HasFamily(metric.get(), candidate)) continue;
+        const std::optional<double> ascent = AscentOf(metric.get());
+        if (!ascent || *ascent <= 0) continue;
+        face.metricFamily = candidate;
+        face.metricAscent = ascent;
+        break;
+    }
     return face;
 }
 
@@ -386,45 +480,12 @@ QFont FontFor(const QString& family, const QString& style, double pointSize)
     return font;
 }
 
-std::optional<double> TypographicAscent(const QFont& font)
-{
-    static std::mutex mutex;
-    static QHash<QString, std::optional<double>> known;
-    QString key;
-    {
-        const std::lock_guard lock(g_mutex);
-        key = g_set;
-    }
-    key += QChar(0) + font.families().join(QLatin1Char(',')) + QChar(0) + font.styleName() +
-           QStringLiteral("|%1|%2|%3").arg(font.weight()).arg(font.italic()).arg(font.stretch());
-    {
-        const std::lock_guard lock(mutex);
-        const auto found = known.constFind(key);
-        if (found != known.constEnd()) return *found;
-    }
-    // OS/2's sTypoAscender at byte 68, head's unitsPerEm at byte 18.
-    const QRawFont raw = QRawFont::fromFont(font);
-    const QByteArray os2 = raw.fontTable("OS/2");
-    const QByteArray head = raw.fontTable("head");
-    std::optional<double> ascent;
-    if (os2.size() >= 70 && head.size() >= 20) {
-        const auto unitsPerEm = qFromBigEndian<quint16>(head.constData() + 18);
-        if (unitsPerEm > 0) ascent = qFromBigEndian<qint16>(os2.constData() + 68) / double(unitsPerEm);
-    }
-    const std::lock_guard lock(mutex);
-    known.insert(key, ascent);
-    return ascent;
-}
-
 std::optional<double> FirstLineAscent(const QString& family, const QString& style)
 {
     const Face face = Match(family, style);
-    const Generic kind = GenericOf(family);
-    if (face.metricFamily.isEmpty()) return TypicalAscent(kind);
-    const std::optional<double> ascent =
-        TypographicAscent(FontFor(face.metricFamily, style, kAscentPointSize));
-    if (ascent && *ascent <= 0) return TypicalAscent(kind);
-    return ascent;
+    if (face.metricFamily.isEmpty() || (face.metricAscent && *face.metricAscent <= 0))
+        return TypicalAscent(GenericOf(family));
+    return face.metricAscent;
 }
 
 QString DocumentFontsFolder(const QString& documentPath)

@@ -31,10 +31,15 @@ struct Face
     // The document's own face: its family, in the style asked, not made up.
     bool exact = false;
     // The family whose ascent the font's first lines stand by: its own when
-    // installed, else the first installed one that fontconfig puts in its
-    // place for its metrics or design ("Liberation Serif" for "Times"), even
-    // where a face of its kind is drawn; empty when there is none.
+    // installed, else the first installed one made to its metrics whose face
+    // has a typographic ascent above 0: the host's own choice for the
+    // well-known fonts ("Liberation Serif" for "Times"), then those
+    // fontconfig puts in its place before any face of its kind, even where
+    // a face of its kind is drawn; empty when there is none.
     QString metricFamily;
+    // That face's typographic ascender (OS/2) in ems, as fontconfig's file of
+    // it has it; nullopt when the file has no OS/2 table.
+    std::optional<double> metricAscent;
 };
 
 // Fontconfig's answer; the same pair always gets the same face while the
@@ -44,15 +49,11 @@ Face Match(const QString& family, const QString& style);
 // A font of that size (in points) drawn with the matched face.
 QFont FontFor(const QString& family, const QString& style, double pointSize);
 
-// The ascent a layout application sets a frame's first line by: the face's
-// typographic ascender (OS/2) in ems; nullopt when the face has no OS/2 table.
-std::optional<double> TypographicAscent(const QFont& font);
-
 // The ascent in ems a frame's first line of text in the font a document
-// names stands by, as the font itself would set it: the typographic ascent
-// of its metric family's face, else (a missing font without one, or a face
-// whose ascent is not above 0) a typical ascent of its kind; nullopt for a
-// face without a typographic ascent.
+// names stands by, as a layout application sets it by the font's own: the
+// typographic ascent of its metric family's face, else (a missing font
+// without one, or a face whose ascent is not above 0) a typical ascent of its
+// kind; nullopt for an installed face without a typographic ascent.
 std::optional<double> FirstLineAscent(const QString& family, const QString& style);
 
 // "Document fonts" beside the document's file, as layout applications keep

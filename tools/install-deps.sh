@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when missing;
 # with "fuzz" also the compiler and runtime of the fuzz targets (fuzz/run.sh).
+# The font families of a common desktop are fetched for the page tests, not
+# installed (tools/desktop-fonts.sh).
 set -euo pipefail
 pkgs=(cmake ninja-build g++ musl-tools ccache pkg-config qt6-base-dev qt6-declarative-dev qt6-translations-l10n libgl-dev
       libpugixml-dev libzip-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev
@@ -13,7 +15,17 @@ missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-((${#missing[@]})) || exit 0
+
+# The font families a desktop commonly has, for the page tests that run with
+# them: fetched into a folder of their own once, never installed.
+fetch_desktop_fonts() {
+  "$(dirname "$0")/desktop-fonts.sh" fetch ||
+    echo "install-deps: the desktop's font families could not be fetched; the page tests with them skip." >&2
+}
+if ((${#missing[@]} == 0)); then
+  fetch_desktop_fonts
+  exit 0
+fi
 
 # How long to wait for another package manager (an unattended upgrade, a
 # second apt-get) to let go of its lock before giving up.
@@ -64,3 +76,4 @@ wait_for_package_manager
 $sudo_cmd apt-get "${apt_opts[@]}" update -qq
 wait_for_package_manager
 DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get "${apt_opts[@]}" install -y -qq "${missing[@]}"
+fetch_desktop_fonts

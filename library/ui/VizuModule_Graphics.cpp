@@ -368,6 +368,9 @@ QFont LabelFont(int pixels, bool bold, const QString& face)
 {
     QFont font = face.isEmpty() ? QApplication::font() : QFont(face);
     if (!face.isEmpty()) font.setStyleHint(QFont::SansSerif);
+    // The machine's own sans-serif may set taller lines (Noto Sans's do) than
+    // the design's places hold.
+    if (face == QLatin1String(kDesignFace)) font.setFamilies({face, QStringLiteral("DejaVu Sans")});
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;

@@ -80,7 +80,9 @@ void ApplyMaskVizu(const PicturePtr& picture, const PicturePtr& mask);
 void DrawMultiLineString(Graphics* g, const QString& text, double x, double y, double width,
                          double lineHeight, int32_t maximumHeight);
 
-// The face of the design's labels; the nearest sans-serif stands in where it is missing.
+// The face of the design's labels. Where it is missing, DejaVu Sans stands
+// in, the face the windows' fixed places were measured with; where that is
+// missing too, the nearest sans-serif.
 inline constexpr const char* kDesignFace = "Lucida Grande";
 // The font of a window's labels and controls at a pixel size, as the windows
 // are laid out in pixels: the desktop's interface font, or the named face.

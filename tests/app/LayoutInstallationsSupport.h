@@ -3,8 +3,8 @@
 // The layout-application installations the program's tests stand on: real
 // layout-host bundles in the session fixture's Applications folder, the
 // program's texts in English or German, the program's application file,
-// dialogs answered from a queue (OK when it is empty), and the host's menus
-// read through its test request.
+// dialogs answered from a queue, else by what they ask (their text key), else
+// OK, and the host's menus read through its test request.
 
 #include "app/installations/QMInDesignExecutable.h"
 #include "app/installations/QMInDesignExecutables.h"
@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <optional>
 #include <QJsonDocument>
 #include <QThread>
@@ -46,10 +47,13 @@ protected:
         VizuGUIConstUtil_UI::Testing::SetDialogScript(
             [this](const VizuGUIConstUtil_UI::DialogRequest& request) {
                 dialogs.push_back(request);
-                if (answers.empty())
-                    return VizuGUIConstUtil_UI::DialogAnswer{e_DialogResult::OK, false, true};
-                const e_DialogResult answer = answers.front();
-                answers.pop_front();
+                e_DialogResult answer = e_DialogResult::OK;
+                if (!answers.empty()) {
+                    answer = answers.front();
+                    answers.pop_front();
+                } else if (const auto asked = answerTo.find(request.textKey); asked != answerTo.end()) {
+                    answer = asked->second;
+                }
                 return VizuGUIConstUtil_UI::DialogAnswer{answer, false, true};
             });
     }
@@ -162,6 +166,8 @@ protected:
     std::unique_ptr<qmtest::HostInstallations> hosts;
     QString program;
     std::deque<e_DialogResult> answers;
+    // The answer to each question by its text key, once the queue is empty.
+    std::map<QString, e_DialogResult> answerTo;
 
 private:
     FolderItemPtr m_savedAppFile;

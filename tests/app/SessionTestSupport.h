@@ -22,6 +22,7 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuGUIConstUtil_UI_Input.h"
 #include "library/ui/VizuLocalizationAlert.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/frettleset/QMFrettleSet.h"
@@ -137,6 +138,9 @@ protected:
             QDir().mkpath(Path(QString::fromLatin1(sub)));
         qputenv("QM_APPLICATIONS_DIR", Path(QStringLiteral("apps")).toLocal8Bit());
         VizuModule_FolderItem::g_PrefsFolder = FolderItem::FromPath(Path(QStringLiteral("prefs")));
+        // These sessions keep no crash marker: one an earlier test's set-up
+        // left would make a second start report a crash.
+        VizuModule_FolderItem::g_CrashDetectFile.reset();
         VizuModule_FolderItem::g_GlobalPrefsFolder = FolderItem::FromPath(Path(QStringLiteral("machine")));
         VizuModule_FolderItem::g_TempFolder = FolderItem::FromPath(Path(QStringLiteral("temp")));
         VizuModule_FolderItem::g_AppResourcesFolder = FolderItem::FromPath(Path(QStringLiteral("resources")));
@@ -153,6 +157,12 @@ protected:
                                                             : VizuConstUtil_Dialog::e_DialogResult::OK,
                                                      false, true};
         });
+        // No test here answers an input dialog; offscreen its window would wait forever.
+        VizuGUIConstUtil_UI::Testing::SetInputDialogScript(
+            [](const VizuGUIConstUtil_UI::InputDialogRequest& request) {
+                ADD_FAILURE() << "an input dialog was shown: " << request.textKey.toStdString();
+                return VizuGUIConstUtil_UI::InputDialogAnswer{};
+            });
         MenuBarAsSetUp();
         // The menus offer of this layer's tests: the library's message dialog
         // with the offer's texts, answered by the dialog script (the program's
@@ -178,6 +188,7 @@ protected:
         sessions.clear();
         QMMenuBar::Release();
         VizuGUIConstUtil_UI::Testing::SetDialogScript({});
+        VizuGUIConstUtil_UI::Testing::SetInputDialogScript({});
         VizuLocalizationAlert::SetPresenter({});
         QMModule_WindowFactory::Clear();
         VizuLanguages::Clear();

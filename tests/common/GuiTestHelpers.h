@@ -4,6 +4,8 @@
 // skipping where no X server runs, saving screenshots, controls at their
 // places and text that fits its label.
 
+#include "tests/common/TestPaths.h"
+
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -89,7 +91,7 @@ inline void SaveWindowScreenshot(QWidget& window, const QString& name)
 {
     const QImage image =
         window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const QString file = QStringLiteral(QM_SCREENSHOT_DIR "/%1.png").arg(name);
+    const QString file = qmtest::paths::Screenshots(u"/%1.png").arg(name);
     EXPECT_TRUE(image.save(file)) << file.toStdString();
     EXPECT_EQ(image.size(), (QSizeF(window.size()) * window.devicePixelRatioF()).toSize());
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-// The shared IDML samples lie beside the checkout (QM_SAMPLES_DIR, named when
+// The shared IDML samples lie beside the checkout (paths::Samples, named when
 // configuring). A checkout elsewhere has none: the tests that read them skip,
 // and the rest runs on the tests' own packages.
+
+#include "tests/common/TestPaths.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -11,7 +13,7 @@ namespace qmtest {
 
 inline QString SamplePath(const QString& name)
 {
-    return QStringLiteral(QM_SAMPLES_DIR "/idml/") + name;
+    return qmtest::paths::Samples(u"/idml/") + name;
 }
 inline bool HasSample(const QString& name)
 {

@@ -1,6 +1,7 @@
 #include "framework/XmlDocument.h"
 
 #include "framework/Exceptions.h"
+#include "tests/common/TestPaths.h"
 
 #include <algorithm>
 #include <functional>
@@ -401,7 +402,7 @@ TEST(XmlDocument, BadXmlThrows)
 // rewritten, it loads back to the same tree.
 TEST(XmlDocument, IdmlPackagesRoundTrip)
 {
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir samples(qmtest::paths::Samples(u"/idml"));
     if (!samples.exists()) GTEST_SKIP() << "no IDML samples";
     int files = 0;
     for (const QString& package : samples.entryList({QStringLiteral("*.idml")})) {
@@ -426,7 +427,7 @@ TEST(XmlDocument, IdmlPackagesRoundTrip)
 
 TEST(XmlDocument, IdmlStoryRoundTripsByteForByte)
 {
-    const QString samples = QStringLiteral(QM_SAMPLES_DIR "/idml");
+    const QString samples = qmtest::paths::Samples(u"/idml");
     if (!QFileInfo::exists(samples)) GTEST_SKIP() << "no IDML samples";
     const QByteArray bytes =
         ReadZipEntry(samples + QStringLiteral("/interview.idml"), "Stories/Story_u209.xml");

@@ -2,6 +2,7 @@
 // each input that once failed) runs through its target; a crash, a hang or a
 // broken promise fails the case.
 #include "FuzzTarget.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -20,7 +21,7 @@ struct KeptInput
 std::vector<KeptInput> KeptInputs()
 {
     std::vector<KeptInput> inputs;
-    const QDir corpus(QStringLiteral(QM_FUZZ_CORPUS_DIR));
+    const QDir corpus(qmtest::paths::FuzzCorpus());
     for (const qmfuzz::Target& target : qmfuzz::Targets()) {
         const QDir folder(corpus.filePath(QString::fromStdString(target.name)));
         for (const QString& name : folder.entryList(QDir::Files, QDir::Name))
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, KeptInputReplay, ::testing::ValuesIn(KeptInputs
 
 TEST(FuzzTargets, EveryTargetKeepsInputs)
 {
-    const QDir corpus(QStringLiteral(QM_FUZZ_CORPUS_DIR));
+    const QDir corpus(qmtest::paths::FuzzCorpus());
     for (const qmfuzz::Target& target : qmfuzz::Targets())
         EXPECT_FALSE(
             QDir(corpus.filePath(QString::fromStdString(target.name))).entryList(QDir::Files).isEmpty())

@@ -10,6 +10,7 @@
 #include "tests/common/IdmlPackages.h"
 #include "tests/common/LayoutObjectsPackage.h"
 #include "tests/common/TestHome.h"
+#include "tests/common/TestPaths.h"
 
 #include <QDir>
 #include <QProcess>
@@ -18,11 +19,12 @@ using namespace idmltest;
 
 TEST(HostSavedPackages, ASampleOpenedAndSavedUnchangedReadsAsTheSample)
 {
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir samples(qmtest::paths::Samples(u"/idml"));
     const QStringList packages = samples.entryList({QStringLiteral("*.idml")});
     if (packages.isEmpty()) GTEST_SKIP() << "no IDML samples";
     qmtest::LayoutHostProcess host;
-    ASSERT_TRUE(host.IsReady()) << "the layouthost program did not start: " QM_LAYOUTHOST_BIN;
+    ASSERT_TRUE(host.IsReady()) << "the layouthost program did not start: "
+                                << qmtest::paths::LayoutHost().toStdString();
     const QString folder = qmtest::MakeTempFolder(QStringLiteral("hostsaved"));
 
     for (const QString& package : packages) {
@@ -80,7 +82,8 @@ QByteArray EntryOf(const QString& package, const QString& entry)
 TEST(HostSavedPackages, ThePackageSavedWithTheNotesObjectsReadsWithItsStylesAndSwatches)
 {
     qmtest::LayoutHostProcess host;
-    ASSERT_TRUE(host.IsReady()) << "the layouthost program did not start: " QM_LAYOUTHOST_BIN;
+    ASSERT_TRUE(host.IsReady()) << "the layouthost program did not start: "
+                                << qmtest::paths::LayoutHost().toStdString();
     const QString folder = qmtest::MakeTempFolder(QStringLiteral("hostnotes"));
     ASSERT_TRUE(qmtest::WriteLayoutObjectsPackage(folder + QStringLiteral("/doc.indd")));
     // What the notes functions make, made through the same scripting model.
@@ -170,7 +173,8 @@ TEST(HostSavedPackages, ThePackageSavedWithTheNotesObjectsReadsWithItsStylesAndS
 TEST(HostSavedPackages, StoriesOfFramesTheHostAddedReadInTheModel)
 {
     qmtest::LayoutHostProcess host;
-    ASSERT_TRUE(host.IsReady()) << "the layouthost program did not start: " QM_LAYOUTHOST_BIN;
+    ASSERT_TRUE(host.IsReady()) << "the layouthost program did not start: "
+                                << qmtest::paths::LayoutHost().toStdString();
     const QString folder = qmtest::MakeTempFolder(QStringLiteral("hostframes"));
     ASSERT_TRUE(qmtest::WriteFrettledPackage(folder + QStringLiteral("/doc.indd")));
     // Frames as the notes are placed, one on a master spread and one on a spread.

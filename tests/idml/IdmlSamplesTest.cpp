@@ -1,5 +1,6 @@
 #include "IdmlTestSupport.h"
 #include "library/files/VizuModule_Log.h"
+#include "tests/common/TestPaths.h"
 
 #include <QDir>
 
@@ -10,7 +11,7 @@ using VizuModule_Log::e_Level;
 // back its input byte for byte.
 TEST(IdmlSamples, EveryStoryWritesBackUnchanged)
 {
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir samples(qmtest::paths::Samples(u"/idml"));
     if (!samples.exists()) GTEST_SKIP() << "no IDML samples";
     int stories = 0;
     int withRanges = 0;
@@ -40,7 +41,7 @@ TEST(IdmlSamples, EveryStoryWritesBackUnchanged)
 // order the file holds it.
 TEST(IdmlSamples, EveryStoryReadsAllItsTextInOrder)
 {
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir samples(qmtest::paths::Samples(u"/idml"));
     if (!samples.exists()) GTEST_SKIP() << "no IDML samples";
     int wrapped = 0;
     for (const QString& package : samples.entryList({QStringLiteral("*.idml")})) {

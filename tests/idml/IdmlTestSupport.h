@@ -5,6 +5,7 @@
 #include "idml/IDML_Story.h"
 #include "library/data/VizuXMLExportOptions.h"
 #include "tests/common/FileContents.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -28,7 +29,7 @@ namespace idmltest {
 
 inline QString FixturePath(const QString& name)
 {
-    return QStringLiteral(QM_TEST_DATA_DIR "/idml/") + name;
+    return qmtest::paths::TestData(u"/idml/") + name;
 }
 
 inline QByteArray ReadFixture(const QString& name)

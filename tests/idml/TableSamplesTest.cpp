@@ -1,5 +1,6 @@
 #include "framework/ZipArchive.h"
 #include "TableTestSupport.h"
+#include "tests/common/TestPaths.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -22,7 +23,7 @@ class TableSamplesTest : public NestedStoryTest
 // real packages still writes back unchanged, those that hold them included.
 TEST_F(TableSamplesTest, EveryStoryWritesBackUnchangedWithTablesAndFootnotesRead)
 {
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir samples(qmtest::paths::Samples(u"/idml"));
     if (!samples.exists()) GTEST_SKIP() << "no IDML samples";
     int stories = 0;
     int nested = 0;

@@ -4,6 +4,7 @@
 // the host writes.
 #include "InProcessHost.h"
 #include "tests/common/SwatchPackages.h"
+#include "tests/common/TestPaths.h"
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ TEST_F(DocumentContentsTest, StoriesAndTheirText)
 
 TEST_F(DocumentContentsTest, TheSamplesStoriesAreThoseDesignmapNames)
 {
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir samples(qmtest::paths::Samples(u"/idml"));
     const QStringList names = samples.entryList({QStringLiteral("*.idml")});
     if (names.isEmpty()) GTEST_SKIP() << "no IDML samples here";
     for (const QString& name : names) {
@@ -164,7 +165,7 @@ TEST_F(DocumentContentsTest, AFirstLabelMakesItsPropertiesFirstAndKeepsTheRest)
     EXPECT_EQ(without, before) << after.toStdString();
 
     // A package that has labels already keeps them beside the new one.
-    const QString sample = QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml");
+    const QString sample = qmtest::paths::Samples(u"/idml/interview.idml");
     if (!QFile::exists(sample)) return;
     const auto keysOf = [](const QByteArray& designmapBytes) {
         pugi::xml_document designmap;

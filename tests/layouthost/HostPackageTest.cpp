@@ -7,6 +7,7 @@
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/IdmlPackages.h"
 #include "tests/common/TestHome.h"
+#include "tests/common/TestPaths.h"
 #include "TextPrinters.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ protected:
 TEST_F(HostPackageTest, SamplesAndTheSmallPackageComeBackEntryForEntry)
 {
     QStringList packages{m_small};
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir samples(qmtest::paths::Samples(u"/idml"));
     for (const QString& name : samples.entryList({QStringLiteral("*.idml")}))
         packages << samples.filePath(name);
     if (packages.size() == 1) std::printf("no IDML samples here; only the small package is checked\n");

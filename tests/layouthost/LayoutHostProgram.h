@@ -6,6 +6,7 @@
 #include "framework/ScriptClient.h"
 #include "framework/ScriptProtocol.h"
 #include "framework/ScriptSocket.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QLocalSocket>
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         m_name = SocketName();
-        m_process.start(QStringLiteral(QM_LAYOUTHOST_BIN),
+        m_process.start(qmtest::paths::LayoutHost(),
                         QStringList{QStringLiteral("--socket"), m_name} + ExtraArguments());
         ASSERT_TRUE(m_process.waitForStarted(10000));
         while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {

@@ -12,6 +12,7 @@
 #include "tests/common/ManyPagesPackage.h"
 #include "tests/common/PageImages.h"
 #include "tests/common/TestHome.h"
+#include "tests/common/TestPaths.h"
 #include "TextPrinters.h"
 
 #include <chrono>
@@ -275,7 +276,7 @@ TEST_F(ExportTest, APdfPageOfAFractionalSizeKeepsItsContentInPlace)
 
 TEST_F(ExportTest, SamplePdfsHaveTheSamplesPagesAndSizes)
 {
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir samples(qmtest::paths::Samples(u"/idml"));
     if (!samples.exists()) GTEST_SKIP() << "no sample packages at " << samples.path().toStdString();
     struct Case
     {
@@ -581,9 +582,9 @@ protected:
 // one, byte for byte.
 TEST_F(ExportOnAllCoresTest, PagesDrawnAtOnceAreThoseDrawnOneByOne)
 {
-    if (!QFileInfo::exists(QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml")))
+    if (!QFileInfo::exists(qmtest::paths::Samples(u"/idml/interview.idml")))
         GTEST_SKIP() << "no interview sample here";
-    ASSERT_TRUE(qmtest::WriteManyPagesPackage(QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml"),
+    ASSERT_TRUE(qmtest::WriteManyPagesPackage(qmtest::paths::Samples(u"/idml/interview.idml"),
                                               Path(QStringLiteral("long.indd")), 24));
     Run(QStringLiteral("var d = app.open(File(dir + \"long.indd\"), false);\n"
                        "var p = app.jpegExportPreferences;\n"

@@ -625,7 +625,8 @@ TEST_F(PageLookTest, FontsThatAreNotInstalledAreReplacedByFacesOfTheirKind)
         {"Playfair Display", true}, {"Vollkorn", true},           {"Dutch 823 BT", true},
         {"MathJax_Main", true},
     };
-    // Two columns of frames, each with one letter.
+    // Two columns of frames, each with a "T": a sans serif's "I" may have
+    // bars at its ends, as Noto Sans's has.
     const auto frameOf = [](size_t i) {
         return QRectF(20 + 190 * static_cast<double>(i % 2), 20 + 110 * static_cast<double>(i / 2), 180, 100);
     };
@@ -639,7 +640,7 @@ TEST_F(PageLookTest, FontsThatAreNotInstalledAreReplacedByFacesOfTheirKind)
         const QByteArray self = "ut" + QByteArray::number(static_cast<int>(i));
         package.items += TextFrame(self.constData(), "u90", "Swatch/None", frame.left(), frame.top(),
                                    frame.right(), frame.bottom(), selves[i].constData());
-        package.stories.push_back({selves[i].constData(), "I", cases[i].family, "Regular", 60});
+        package.stories.push_back({selves[i].constData(), "T", cases[i].family, "Regular", 60});
     }
     const Rendered rendered = Export(QStringLiteral("kinds"), package);
     const QImage page = FinePage(rendered.pdfFile, Path(QStringLiteral("kinds-fine")));
@@ -799,19 +800,27 @@ TEST_F(PageLookTest, TheFirstBaselineStandsTheTypographicAscentBelowTheFrameTop)
          TypoAscent(InstalledFont("DejaVu Serif:book")),
          InstalledFont("DejaVu Serif:book")},
         {"carried", "Kelda Boxes", "Regular", boxes, TypoAscent(boxes), boxes},
-        // Missing, with a family made to its metrics.
+        // Missing, with a family made to its metrics: the Liberation one,
+        // whichever other clones of the same originals are installed.
         {"Arial", "Arial", "Regular", {}, TypoAscent(InstalledFont("Liberation Sans")), {}},
         {"Times", "Times", "Regular", {}, TypoAscent(InstalledFont("Liberation Serif")), {}},
         {"Courier", "Courier", "Regular", {}, TypoAscent(InstalledFont("Liberation Mono")), {}},
-        // Missing without one: a typical ascent of the kind, not the substitute's.
-        {"absent", "Kelda Boxes", "Regular", {}, kTypicalAscent, InstalledFont("DejaVu Sans")},
-        {"serif", "Playfair Display", "Regular", {}, kTypicalAscent, InstalledFont("DejaVu Serif")},
-        {"monospace", "Gintronic", "Regular", {}, kTypicalMonospaceAscent, InstalledFont("DejaVu Sans Mono")},
+        // Missing without one: a typical ascent of the kind, not the
+        // substitute's, whichever face of the kind the machine draws.
+        {"absent", "Kelda Boxes", "Regular", {}, kTypicalAscent, InstalledFont("Kelda Boxes,sans-serif")},
+        {"serif", "Playfair Display", "Regular", {}, kTypicalAscent, InstalledFont("Playfair Display,serif")},
+        {"monospace",
+         "Gintronic",
+         "Regular",
+         {},
+         kTypicalMonospaceAscent,
+         InstalledFont("Gintronic,monospace")},
         // A face without a typographic ascent takes its kind's.
         {"flat", "Kelda Flat", "Regular", qmtest::MadeFont(flat), kTypicalAscent, qmtest::MadeFont(flat)},
     };
     constexpr double kTop = 50;
-    constexpr double kSize = 30;
+    // Large enough that a hundredth of an em shows beyond the tolerance.
+    constexpr double kSize = 80;
     for (const Case& c : cases) {
         // The ascents differ, so a baseline set by another one is seen.
         if (!c.drawn.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "tests/common/Es3Script.h"
 #include "tests/common/IdmlPackages.h"
 #include "tests/common/LayoutPackage.h"
+#include "tests/common/TestPaths.h"
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
@@ -228,7 +229,7 @@ TEST_F(PageObjectTest, APageIdOfAnotherFormAskedAfterFramesWereAddedIsAboveTheir
 // ids as their Self ids tell.
 TEST_F(PageObjectTest, SamplePagesKeepTheirNamesAndIds)
 {
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir samples(qmtest::paths::Samples(u"/idml"));
     if (!samples.exists()) GTEST_SKIP() << "no sample packages at " << samples.path().toStdString();
     const QStringList packages = samples.entryList({QStringLiteral("*.idml")});
     ASSERT_FALSE(packages.isEmpty());

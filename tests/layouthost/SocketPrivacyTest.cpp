@@ -2,6 +2,7 @@
 // and the runner's client sends nothing to a socket that others could reach.
 #include "common/TestHome.h"
 #include "LayoutHostProgram.h"
+#include "tests/common/TestPaths.h"
 #include "TextPrinters.h"
 
 #include <functional>
@@ -59,7 +60,7 @@ TEST(SocketPrivacyTest, TheHostAndTheClientRefuseFoldersOthersCouldReach)
         if (c.needsRoot && ::geteuid() != 0) continue;
         const QString socket = c.folder() + QStringLiteral("/sock");
         QProcess host;
-        host.start(QStringLiteral(QM_LAYOUTHOST_BIN), {QStringLiteral("--socket"), socket});
+        host.start(qmtest::paths::LayoutHost(), {QStringLiteral("--socket"), socket});
         ASSERT_TRUE(host.waitForFinished(10000)) << c.what;
         EXPECT_EQ(host.exitCode(), 1) << c.what;
         const QString refusal = QString::fromLocal8Bit(host.readAllStandardError());
@@ -134,7 +135,7 @@ TEST_F(SocketPrivacyProgramTest, TheClientRefusesALiveSocketOnceOthersCouldReach
 TEST_F(SocketPrivacyProgramTest, ASecondHostOnTheSameSocketIsRefusedAndTheFirstGoesOn)
 {
     QProcess second;
-    second.start(QStringLiteral(QM_LAYOUTHOST_BIN), {QStringLiteral("--socket"), SocketName()});
+    second.start(qmtest::paths::LayoutHost(), {QStringLiteral("--socket"), SocketName()});
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 1);
     EXPECT_TRUE(second.readAllStandardError().contains("Another layout host listens on"));
@@ -143,7 +144,7 @@ TEST_F(SocketPrivacyProgramTest, ASecondHostOnTheSameSocketIsRefusedAndTheFirstG
     // Something other than a socket under the name is left alone.
     const QString file = m_folder + QStringLiteral("/file");
     QFile(file).open(QIODevice::WriteOnly);
-    second.start(QStringLiteral(QM_LAYOUTHOST_BIN), {QStringLiteral("--socket"), file});
+    second.start(qmtest::paths::LayoutHost(), {QStringLiteral("--socket"), file});
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 1);
     EXPECT_TRUE(second.readAllStandardError().contains("is not a socket"));

@@ -10,6 +10,7 @@
 #include "tests/common/IdmlPackages.h"
 #include "tests/common/LayoutPackage.h"
 #include "tests/common/PageImages.h"
+#include "tests/common/TestPaths.h"
 #include "TextPrinters.h"
 
 #include <cmath>
@@ -325,7 +326,7 @@ TEST_F(TextFrameTest, NewContentsKeepTheStylesAndSettingsOfTheStorysFirstText)
          QStringLiteral(
              "AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\" PointSize=\"14\"")},
     };
-    const QString sample = QStringLiteral(QM_SAMPLES_DIR "/idml/four-pages-layers.idml");
+    const QString sample = qmtest::paths::Samples(u"/idml/four-pages-layers.idml");
     if (QFileInfo::exists(sample))
         cases.push_back(
             {"text tagged with XML elements", sample, QStringLiteral("d.spreads[0].textFrames[0]"),

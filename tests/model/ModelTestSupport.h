@@ -16,6 +16,7 @@
 #include "RecordingSession.h"
 #include "tests/common/FileContents.h"
 #include "tests/common/ProgramLanguages.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -44,7 +45,7 @@ namespace modeltest {
 
 inline QString ReadFixture(const QString& name)
 {
-    return QString::fromUtf8(qmtest::ReadBytes(QStringLiteral(QM_TEST_DATA_DIR "/model/") + name));
+    return QString::fromUtf8(qmtest::ReadBytes(qmtest::paths::TestData(u"/model/") + name));
 }
 
 // An assignment of a recording session; the test holds both.

@@ -16,6 +16,7 @@
 #include "model/assignment/QMModule_LoadInfo.h"
 #include "model/stories/QMStory.h"
 #include "ModelTestSupport.h"
+#include "tests/common/TestPaths.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/control/FTHeadlessControl.h"
 #include "textkit/document/FTDocument.h"
@@ -218,7 +219,7 @@ struct SamplePackage
 inline QList<SamplePackage> SamplePackages()
 {
     QList<SamplePackage> packages;
-    const QDir folder(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir folder(qmtest::paths::Samples(u"/idml"));
     for (const QString& name : folder.entryList({QStringLiteral("*.idml")}, QDir::Files, QDir::Name)) {
         SamplePackage package;
         package.name = name;

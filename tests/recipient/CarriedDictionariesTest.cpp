@@ -3,13 +3,14 @@
 // whole and readable, with its package's licence text.
 
 #include "framework/SpellDictionary.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
 
 namespace {
 
-const QString kCarried = QStringLiteral(QM_CARRIED_PARCELMATE_DIR);
+const QString kCarried = qmtest::paths::CarriedParcelmate();
 
 TEST(CarriedDictionaries, BothLanguagesTravelWithTheirLicences)
 {

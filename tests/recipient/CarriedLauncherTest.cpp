@@ -9,6 +9,7 @@
 #include "common/FileContents.h"
 #include "common/ReadMeNames.h"
 #include "common/TestHome.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -21,7 +22,7 @@
 
 namespace {
 
-const QString kCarried = QStringLiteral(QM_CARRIED_PARCELMATE_DIR);
+const QString kCarried = qmtest::paths::CarriedParcelmate();
 const QString kProgram = QStringLiteral("lib/") + QStringLiteral(QM_CARRIED_PROGRAM);
 
 // A fake sees only the system's tools: the launcher's search path holds the fakes alone.
@@ -447,7 +448,7 @@ TEST_F(CarriedLauncher, InARootWithoutACLibraryItStartsTheProgram)
     ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/parcelmate"),
                             minimal + QStringLiteral("/Parcelmate/parcelmate")));
     ASSERT_TRUE(
-        QFile::copy(QStringLiteral(QM_STATIC_STAND_IN), minimal + QStringLiteral("/Parcelmate/") + kProgram));
+        QFile::copy(qmtest::paths::StaticStandIn(), minimal + QStringLiteral("/Parcelmate/") + kProgram));
     const QStringList isolated{QStringLiteral("--user"),           QStringLiteral("--map-root-user"),
                                QStringLiteral("--mount"),          QStringLiteral("--pid"),
                                QStringLiteral("--fork"),           QStringLiteral("--mount-proc"),
@@ -562,7 +563,7 @@ TEST(CarriedFolder, ItNamesTheDebianPackagesOfTheSystemsLibrariesAndTheSourcesOf
 TEST(CarriedZip, EveryArchiveToolUnpacksTheCarriedFolder)
 {
     const QStringList zips =
-        QDir(QStringLiteral(QM_CARRIED_ZIP_DIR)).entryList({QStringLiteral("*.zip")}, QDir::Files);
+        QDir(qmtest::paths::CarriedZip()).entryList({QStringLiteral("*.zip")}, QDir::Files);
     if (zips.isEmpty() || !QFileInfo::exists(kCarried)) GTEST_SKIP() << "no carried zip here";
     QStringList expected;
     for (const QString& file : qmtest::FilesIn(kCarried))
@@ -571,9 +572,9 @@ TEST(CarriedZip, EveryArchiveToolUnpacksTheCarriedFolder)
         for (const qmtest::ArchiveTool& tool : qmtest::ArchiveTools()) {
             SCOPED_TRACE(std::string(tool.name) + " " + zip.toStdString());
             QString unpacked;
-            ASSERT_EQ(qmtest::ToolUnpackProblem(tool, QStringLiteral(QM_CARRIED_ZIP_DIR "/") + zip, expected,
-                                                &unpacked),
-                      QString());
+            ASSERT_EQ(
+                qmtest::ToolUnpackProblem(tool, qmtest::paths::CarriedZip(u"/") + zip, expected, &unpacked),
+                QString());
             if (std::string(tool.name) == "python zipfile") continue; // it sets no file modes
             for (const QString& program : {QStringLiteral("parcelmate"), kProgram})
                 EXPECT_TRUE(QFileInfo(unpacked + QStringLiteral("/Parcelmate/") + program).isExecutable())

@@ -1,6 +1,7 @@
 // Parcelmate's file and folder script functions: the same texts as Quillmate's
 // but for the global names and its own script temp folder.
 #include "scripting/VizuModule_Extendscript.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -18,7 +19,7 @@ TEST(ExtendscriptRecipientTest, OnlyTheProgramNameDiffers)
         {"NewFolder", VE::GetFunction_NewFolder},
     };
     for (const auto& [name, generator] : functions) {
-        QFile golden(QStringLiteral(QM_TEST_DATA_DIR "/scripting/") + QString::fromLatin1(name) +
+        QFile golden(qmtest::paths::TestData(u"/scripting/") + QString::fromLatin1(name) +
                      QStringLiteral(".js"));
         ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << name;
         const QString quillmate = QString::fromUtf8(golden.readAll());

@@ -5,6 +5,7 @@
 #include "common/SignalledProgram.h"
 #include "common/TestHome.h"
 #include "tests/common/FileContents.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -23,8 +24,9 @@ TEST(ParcelmateEndSignal, ASignalThatAsksItToEndEndsItAsAQuitWithoutSaving)
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(qmtest::WriteSmallPackage(path(QStringLiteral("package/Assignment/Original.idml"))));
     const QString program = path(QStringLiteral("package/parcelmate"));
-    if (::link(QM_PARCELMATE_BIN, QFile::encodeName(program).constData()) != 0) {
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QM_PARCELMATE_BIN), program));
+    if (::link(QFile::encodeName(qmtest::paths::Parcelmate()).constData(),
+               QFile::encodeName(program).constData()) != 0) {
+        ASSERT_TRUE(QFile::copy(qmtest::paths::Parcelmate(), program));
     }
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

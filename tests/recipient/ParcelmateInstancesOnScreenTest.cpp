@@ -10,6 +10,7 @@
 #include "common/TestHome.h"
 #include "library/files/VizuFolderLock.h"
 #include "tests/common/FileContents.h"
+#include "tests/common/TestPaths.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -70,8 +71,9 @@ protected:
     {
         EXPECT_TRUE(QDir().mkpath(folder));
         const QString program = folder + QStringLiteral("/parcelmate");
-        if (::link(QM_PARCELMATE_BIN, QFile::encodeName(program).constData()) != 0) {
-            EXPECT_TRUE(QFile::copy(QStringLiteral(QM_PARCELMATE_BIN), program));
+        if (::link(QFile::encodeName(qmtest::paths::Parcelmate()).constData(),
+                   QFile::encodeName(program).constData()) != 0) {
+            EXPECT_TRUE(QFile::copy(qmtest::paths::Parcelmate(), program));
         }
         return program;
     }

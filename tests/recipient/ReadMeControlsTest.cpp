@@ -3,6 +3,7 @@
 #include "common/ProgramLanguages.h"
 #include "common/ReadMeNames.h"
 #include "library/localization/VizuModule_Localization.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 
 TEST(RecipientReadMes, NameTheButtonsAsParcelmateShowsThem)
 {
-    const QString documentation = QStringLiteral(QM_TEST_DATA_DIR "/../../resources/Documentation/");
+    const QString documentation = qmtest::paths::TestData(u"/../../resources/Documentation/");
     const QStringList pages = qmtest::ReadMePages(documentation);
     ASSERT_FALSE(pages.isEmpty());
     // The buttons of the preview window that the pages may send the reader to.

@@ -30,6 +30,7 @@
 #include "recipient/QMConstUtil_Files.h"
 #include "recipient/QMRecipientApplication.h"
 #include "recipient/QMSendBack.h"
+#include "tests/common/TestPaths.h"
 #include "ui/QMModule_Windows.h"
 #include "ui/QMPreviewWindow.h"
 
@@ -47,8 +48,7 @@ namespace recipienttest {
 // A six-page document made from a sample, with its stories.
 inline bool WriteSixPages(const QString& path)
 {
-    return qmtest::WriteManyPagesPackage(QStringLiteral(QM_SAMPLES_DIR "/idml/four-pages-layers.idml"), path,
-                                         6);
+    return qmtest::WriteManyPagesPackage(qmtest::paths::Samples(u"/idml/four-pages-layers.idml"), path, 6);
 }
 
 using windowtest::WhenShown;
@@ -73,7 +73,7 @@ public:
     void SetUp() override
     {
         root = qmtest::MakeTempFolder(QStringLiteral("recipient"));
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+        QDir().mkpath(qmtest::paths::Screenshots());
         QMConstUtil_Files::Setup();
         QMConstUtil_Files::g_AssignmentFolder.reset();
         VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});

@@ -13,6 +13,7 @@
 #include "library/ui/VizuDialogLabel.h"
 #include "model/stories/QMStory.h"
 #include "RecipientProgram.h"
+#include "tests/common/TestPaths.h"
 #include "ui/preferences/QMPreferencesWindow.h"
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
@@ -171,8 +172,8 @@ TEST_F(RecipientOnScreen, TheRecipientsWindowsInBothLanguages)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(startup));
         EXPECT_FALSE(startup->GetScreenContainer()->cnvExtraDecoration()->isVisibleTo(startup));
         // Drawn by itself: at start it stands alone, here the preview already lies over it.
-        const QString shot = QStringLiteral(QM_SCREENSHOT_DIR "/%1.png")
-                                 .arg(ShotName(QStringLiteral("recipient_startup_screen")));
+        const QString shot =
+            qmtest::paths::Screenshots(u"/%1.png").arg(ShotName(QStringLiteral("recipient_startup_screen")));
         EXPECT_TRUE(startup->grab().save(shot));
         session->ShowStartupScreen(false);
 

@@ -3,6 +3,7 @@
 // carries and the copy does not, the report lines, documents never saved,
 // documents the user has open, and what is left after a failure.
 #include "ExportRunSupport.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>
@@ -97,7 +98,7 @@ TEST_F(CreateFrettleSetScriptRunTest, BaseHoldsTheCopyAndTheLabelledIdmlPackage)
 
 TEST_F(CreateFrettleSetScriptRunTest, TheSamplesGiveSoundPackagesWithEveryEditableColourLabelled)
 {
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir samples(qmtest::paths::Samples(u"/idml"));
     const QStringList names = samples.entryList({QStringLiteral("*.idml")});
     if (names.isEmpty()) GTEST_SKIP() << "no IDML samples here";
     static const QRegularExpression kRgb(QStringLiteral("^(\\d+) (\\d+) (\\d+)$"));
@@ -364,7 +365,7 @@ TEST_F(CreateFrettleSetScriptRunTest, OnMacOsXTheSetLandsInTheChosenFolder)
 // still give every editable colour its label and leave no copy behind.
 TEST_F(CreateFrettleSetScriptRunTest, TwentyRunsInOneHostLeaveTheSameSetEachTime)
 {
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir samples(qmtest::paths::Samples(u"/idml"));
     const QStringList names = samples.entryList({QStringLiteral("*.idml")});
     if (names.isEmpty()) GTEST_SKIP() << "no IDML samples here";
     for (const QString& name : names) {

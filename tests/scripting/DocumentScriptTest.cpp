@@ -2,6 +2,7 @@
 // documents, titles and extensions, opening by path, closing the documents
 // without a window, valid references and the application's version.
 #include "DocumentRunSupport.h"
+#include "tests/common/TestPaths.h"
 
 #include <vector>
 
@@ -47,7 +48,7 @@ TEST_F(DocumentScriptTest, HasActiveDocumentLooksForAnyDocumentWithAWindow)
 
 TEST_F(DocumentScriptTest, SamplePackagesOpenWithAndWithoutAWindow)
 {
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir samples(qmtest::paths::Samples(u"/idml"));
     const QStringList packages = samples.entryList({QStringLiteral("*.idml")});
     if (packages.isEmpty()) GTEST_SKIP() << "no IDML samples";
     for (const QString& package : packages) {

@@ -2,6 +2,7 @@
 // contents, paths, removal, script files and File and Folder objects.
 #include "ScriptRunSupport.h"
 #include "tests/common/Es3Script.h"
+#include "tests/common/TestPaths.h"
 
 #include <atomic>
 #include <optional>
@@ -340,7 +341,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(m_volumes + QStringLiteral("/Other")));
         m_mac.emplace(QProcessEnvironment::systemEnvironment(),
                       QStringList{QStringLiteral("--test-mac-volumes"), m_volumes},
-                      QStringLiteral(QM_LAYOUTHOST_BIN), m_dir);
+                      qmtest::paths::LayoutHost(), m_dir);
         ASSERT_TRUE(m_mac->IsReady());
     }
     // The value of the last line, run on the Mac host.

@@ -8,6 +8,7 @@
 #include "scripting/QMModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript.h"
 #include "tests/common/TestHome.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -73,13 +74,14 @@ protected:
 
     const QString m_folder = qmtest::MakeTempFolder(QStringLiteral("generated"));
     std::optional<qmtest::LogFolderScope> m_logFolder;
-    qmtest::AppFileScope m_appFile{FolderItem::FromPath(QStringLiteral(QM_LAYOUTHOST_BIN))};
+    qmtest::AppFileScope m_appFile{FolderItem::FromPath(qmtest::paths::LayoutHost())};
 };
 
 TEST_F(GeneratedScriptSyntaxTest, EveryScriptPassesTheHostsSyntaxCheck)
 {
     qmtest::LayoutHostProcess host;
-    ASSERT_TRUE(host.IsReady()) << "the layouthost program did not start: " QM_LAYOUTHOST_BIN;
+    ASSERT_TRUE(host.IsReady()) << "the layouthost program did not start: "
+                                << qmtest::paths::LayoutHost().toStdString();
     // The check tells a refused script from a passing one.
     EXPECT_FALSE(host.Test({{QStringLiteral("test"), QStringLiteral("syntax")},
                             {QStringLiteral("script"), QStringLiteral("var f = x => x;")}})

@@ -4,6 +4,7 @@
 // to write the files from the current texts.
 
 #include "scripting/VizuModule_Extendscript.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -15,7 +16,7 @@ namespace qmtest {
 
 inline QString GoldenPath(const QString& name)
 {
-    return QStringLiteral(QM_TEST_DATA_DIR "/scripting/") + name;
+    return qmtest::paths::TestData(u"/scripting/") + name;
 }
 
 inline void ExpectGolden(const QString& name, const QString& text)

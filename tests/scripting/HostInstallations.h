@@ -7,6 +7,7 @@
 // ended with the object.
 
 #include "framework/ProcessInfo.h"
+#include "tests/common/TestPaths.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ public:
     // The bundle's path. The version is the host's own (CFBundleVersion); the
     // installation code reads its first three numbers (CFBundleShortVersionString).
     QString Install(const QString& folder, const QString& version = QStringLiteral("7.0.4.553"),
-                    const QString& program = QStringLiteral(QM_LAYOUTHOST_BIN)) const
+                    const QString& program = qmtest::paths::LayoutHost()) const
     {
         const QString parent = m_apps + QLatin1Char('/') + folder;
         const QString bundle = parent + QStringLiteral("/InDesign Layouthost.app");

@@ -5,6 +5,7 @@
 // runner's client.
 
 #include "framework/ScriptClient.h"
+#include "tests/common/TestPaths.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -34,7 +35,7 @@ public:
     // host of a bundle may listen on the bundle's own socket, as launched.
     explicit LayoutHostProcess(
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-        const QStringList& arguments = {}, const QString& program = QStringLiteral(QM_LAYOUTHOST_BIN),
+        const QStringList& arguments = {}, const QString& program = qmtest::paths::LayoutHost(),
         const QString& workingFolder = QString(), const QString& bundleSocket = QString())
     {
         m_name = !bundleSocket.isEmpty() ? bundleSocket

@@ -8,6 +8,7 @@
 #include "tests/common/Es3Script.h"
 #include "tests/common/LayoutPackage.h"
 #include "tests/common/PageImages.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -162,7 +163,7 @@ SamplePages ReadSamplePages(const QString& package)
 
 TEST_F(PdfAndPreviewsScriptRunTest, EverySamplePackageGivesItsPdfAndPreviews)
 {
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir samples(qmtest::paths::Samples(u"/idml"));
     const QStringList names = samples.entryList({QStringLiteral("*.idml")});
     if (names.isEmpty()) GTEST_SKIP() << "no IDML samples here";
     for (const QString& name : names) {

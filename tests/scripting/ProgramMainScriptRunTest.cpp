@@ -9,6 +9,7 @@
 #include "scripting/QMModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript.h"
 #include "tests/common/Es3Script.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
@@ -115,7 +116,7 @@ protected:
                   QStringLiteral("app.scriptPreferences.enableRedraw = true")});
     }
 
-    qmtest::AppFileScope m_appFile{FolderItem::FromPath(QStringLiteral(QM_LAYOUTHOST_BIN))};
+    qmtest::AppFileScope m_appFile{FolderItem::FromPath(qmtest::paths::LayoutHost())};
 };
 
 TEST_F(ProgramMainScriptRunTest, EachScriptRunsWithItsActionAndSetsTheSettingsBack)

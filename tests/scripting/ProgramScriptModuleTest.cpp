@@ -11,6 +11,7 @@
 #include "scripting/QMModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript.h"
 #include "tests/common/TestHome.h"
+#include "tests/common/TestPaths.h"
 #include "TextPrinters.h"
 
 #include <functional>
@@ -66,7 +67,7 @@ protected:
 
     QString m_folder = qmtest::MakeTempFolder(QStringLiteral("programscripts"));
     std::optional<qmtest::LogFolderScope> m_logFolder;
-    qmtest::AppFileScope m_appFile{FolderItem::FromPath(QStringLiteral(QM_LAYOUTHOST_BIN))};
+    qmtest::AppFileScope m_appFile{FolderItem::FromPath(qmtest::paths::LayoutHost())};
     VizuModule_Log::TestCapture log;
 };
 

@@ -5,6 +5,7 @@
 #include "ProgramScriptSupport.h"
 #include "scripting/QMModule_Extendscript.h"
 #include "ScriptRunSupport.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -32,7 +33,7 @@ protected:
 
     std::optional<qmtest::LogFolderScope> m_logFolder;
     // The menu action texts carry the program's path.
-    qmtest::AppFileScope m_appFile{FolderItem::FromPath(QStringLiteral(QM_LAYOUTHOST_BIN))};
+    qmtest::AppFileScope m_appFile{FolderItem::FromPath(qmtest::paths::LayoutHost())};
 };
 
 TEST_F(RegisteredTextsRunTest, EveryTextLoadsInBothLanguages)

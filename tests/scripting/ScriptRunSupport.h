@@ -9,6 +9,7 @@
 #include "tests/common/Es3Script.h"
 #include "tests/common/FileContents.h"
 #include "tests/common/TestHome.h"
+#include "tests/common/TestPaths.h"
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,8 @@ protected:
         const QString folder = MakeTempFolder();
         m_reportPath = folder + QStringLiteral("/Test.rep");
         m_logPath = folder + QStringLiteral("/Quillmate Log.xml");
-        ASSERT_TRUE(m_host.IsReady()) << "the layouthost program did not start: " QM_LAYOUTHOST_BIN;
+        ASSERT_TRUE(m_host.IsReady())
+            << "the layouthost program did not start: " << qmtest::paths::LayoutHost().toStdString();
     }
     void TearDown() override { VizuModule_Extendscript::Takedown(); }
 

@@ -29,6 +29,7 @@
 #include "model/base/QMWindowIDs.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "scripting/ExportRunSupport.h"
+#include "tests/common/TestPaths.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMModule_Windows.h"
 
@@ -101,7 +102,7 @@ protected:
         MenuBarAsSetUp();
         qmtest::SetupProgramLocalization();
         QMModule_Windows::Setup();
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+        QDir().mkpath(qmtest::paths::Screenshots());
     }
     void TearDown() override
     {
@@ -130,7 +131,7 @@ protected:
     // The first sample as a Frettle Set folder, its Base written by the create script in the host.
     QString MakeSetFromSample()
     {
-        const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+        const QDir samples(qmtest::paths::Samples(u"/idml"));
         const QStringList packages = samples.entryList({QStringLiteral("*.idml")}, QDir::Files, QDir::Name);
         if (packages.isEmpty()) return {};
         const QString title = QFileInfo(packages.front()).completeBaseName();

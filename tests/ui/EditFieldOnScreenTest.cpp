@@ -11,6 +11,7 @@
 #include "model/AssignmentTestSupport.h"
 #include "model/base/QMWindowIDs.h"
 #include "scripting/LayoutHostProcess.h"
+#include "tests/common/TestPaths.h"
 #include "ui/QMModule_UI.h"
 
 #include <QApplication>
@@ -121,7 +122,7 @@ protected:
     static void SaveScreen(const QString& name)
     {
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        EXPECT_TRUE(shot.save(QStringLiteral(QM_SCREENSHOT_DIR "/%1.png").arg(name)));
+        EXPECT_TRUE(shot.save(qmtest::paths::Screenshots(u"/%1.png").arg(name)));
     }
 
     std::shared_ptr<QMMenuBar> bar;

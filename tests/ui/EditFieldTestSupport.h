@@ -30,6 +30,7 @@
 #include "tests/common/PrivatePreferences.h"
 #include "tests/common/QuietGUISession.h"
 #include "tests/common/TestHome.h"
+#include "tests/common/TestPaths.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/undo/FTCUndoManager.h"
 #include "ui/QMEditField.h"
@@ -48,7 +49,7 @@ using VizuConstUtil_Dialog::e_DialogResult;
 using VizuGUIConstUtil_UI::DialogAnswer;
 using VizuGUIConstUtil_UI::DialogRequest;
 
-inline const QString kSample = QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml");
+inline const QString kSample = qmtest::paths::Samples(u"/idml/interview.idml");
 
 // The display preferences with the session's defaults, and the never-show
 // keys of the field's dialogs.

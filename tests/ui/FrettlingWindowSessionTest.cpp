@@ -25,6 +25,7 @@
 #include "model/styles/QMCombStyles.h"
 #include "tests/common/MenuHandlers.h"
 #include "tests/common/RunningTask.h"
+#include "tests/common/TestPaths.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/pictures/FTSpecialChar.h"
 #include "ui/QMEditField.h"
@@ -47,7 +48,7 @@ namespace {
 using namespace sessiontest;
 using e_DialogResult = VizuConstUtil_Dialog::e_DialogResult;
 
-const QString kSample = QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml");
+const QString kSample = qmtest::paths::Samples(u"/idml/interview.idml");
 
 QWidget* MakeWindow(int32_t id, int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment)
 {

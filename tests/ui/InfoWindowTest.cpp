@@ -4,6 +4,7 @@
 
 #include "library/localization/VizuTextRows.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "tests/common/TestPaths.h"
 #include "ui/QMInfoWindow.h"
 #include "WindowsTestSupport.h"
 
@@ -169,8 +170,8 @@ namespace {
 // by the names the English menus show.
 TEST(QuillmateReadMe, NamesMenuItemsAsTheMenusShowThem)
 {
-    QFile page(QStringLiteral(QM_TEST_DATA_DIR
-                              "/../../resources/Documentation/QuillmateReadMe.html/QuillmateReadMe.html"));
+    QFile page(
+        qmtest::paths::TestData(u"/../../resources/Documentation/QuillmateReadMe.html/QuillmateReadMe.html"));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
     QStringList titles;

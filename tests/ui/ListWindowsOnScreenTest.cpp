@@ -12,6 +12,7 @@
 #include "model/stories/QMStory.h"
 #include "model/styles/QMCombStyles.h"
 #include "tests/common/ShownText.h"
+#include "tests/common/TestPaths.h"
 #include "tests/common/TextFit.h"
 
 #include <QBuffer>
@@ -77,7 +78,7 @@ protected:
     void SetUp() override
     {
         ListWindowsFixture::SetUp();
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+        QDir().mkpath(qmtest::paths::Screenshots());
     }
     void TearDown() override
     {
@@ -110,7 +111,7 @@ TEST_P(ListWindowsOnScreen, TheFourWindowsOfASamplesAssignmentFitTheirTexts)
     for (int32_t i = 0; i < bar->Count(); ++i)
         LocalizeMenus(bar->Item(i));
     ListPreferences::Set(QStringLiteral("QM1.2.2_IncludeMasterSpreadStories"), true);
-    WritePagePreviews(QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml"), folder);
+    WritePagePreviews(qmtest::paths::Samples(u"/idml/interview.idml"), folder);
     LoadSample(QStringLiteral("interview.idml"));
     assignment->SetPref(QStringLiteral("Name"), Variant(QStringLiteral("Interview")));
     assignment->SetPref(QStringLiteral("DocumentFile"), Variant(QStringLiteral("Interview.indd")));

@@ -31,6 +31,7 @@
 #include "tests/common/PrivatePreferences.h"
 #include "tests/common/QuietGUISession.h"
 #include "tests/common/TestHome.h"
+#include "tests/common/TestPaths.h"
 #include "textkit/pictures/FTSpecialChar.h"
 #include "ui/QMFrettlingWindow.h"
 #include "ui/QMModule_Windows.h"
@@ -210,7 +211,7 @@ protected:
     void LoadSample(const QString& name)
     {
         const QString target = Path("Original.idml");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QM_SAMPLES_DIR "/idml/") + name, target));
+        ASSERT_TRUE(QFile::copy(qmtest::paths::Samples(u"/idml/") + name, target));
         ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         LoadOriginal();
     }

@@ -6,6 +6,7 @@
 #include "common/ShownText.h"
 #include "common/TextFit.h"
 #include "NoteDialogTestSupport.h"
+#include "tests/common/TestPaths.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -24,7 +25,7 @@ protected:
     {
         NoteDialogFixture::SetUp();
         if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X server";
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+        QDir().mkpath(qmtest::paths::Screenshots());
     }
 };
 

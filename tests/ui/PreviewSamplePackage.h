@@ -6,6 +6,7 @@
 
 #include "framework/ZipArchive.h"
 #include "idml/IDML_Global.h"
+#include "tests/common/TestPaths.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -17,7 +18,7 @@
 
 namespace previewtest {
 
-inline const QString kSample = QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml");
+inline const QString kSample = qmtest::paths::Samples(u"/idml/interview.idml");
 
 // The IDs of every page of the package's spreads and master spreads.
 inline QStringList PageIDs(const QString& package)

@@ -34,6 +34,7 @@
 #include "tests/common/PrivatePreferences.h"
 #include "tests/common/QuietGUISession.h"
 #include "tests/common/TestHome.h"
+#include "tests/common/TestPaths.h"
 #include "ui/QMFrettlingWindow.h"
 #include "ui/QMPreviewWindow.h"
 #include "WindowModulesSupport.h"
@@ -141,7 +142,7 @@ protected:
         });
         VizuModule_WindowManager::Setup();
         QMAssignmentWindow::SetFactory(MakeWindow);
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+        QDir().mkpath(qmtest::paths::Screenshots());
         assignment = Load(QStringLiteral("preview"));
         ASSERT_TRUE(assignment);
         window = WindowOf(assignment);

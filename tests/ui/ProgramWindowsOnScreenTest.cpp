@@ -8,6 +8,7 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindowIDs.h"
 #include "model/base/QMWindowIDs.h"
+#include "tests/common/TestPaths.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMMacStartupScreen.h"
 #include "ui/QMModule_Windows.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override
     {
         SessionFixture::SetUp();
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+        QDir().mkpath(qmtest::paths::Screenshots());
         qmtest::SetupProgramLocalization();
         QMModule_Windows::Setup();
     }

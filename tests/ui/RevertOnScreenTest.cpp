@@ -16,6 +16,7 @@
 #include "model/assignment/QMModule_LoadInfo.h"
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
+#include "tests/common/TestPaths.h"
 #include "textkit/pictures/FTSpecialChar.h"
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
@@ -33,7 +34,7 @@ using namespace sessiontest;
 using Answer = VizuConstUtil_Dialog::e_DialogResult;
 namespace WM = VizuModule_WindowManager;
 
-const QString kSample = QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml");
+const QString kSample = qmtest::paths::Samples(u"/idml/interview.idml");
 
 QWidget* MakeWindow(int32_t id, int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment)
 {

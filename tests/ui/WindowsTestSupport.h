@@ -12,6 +12,7 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "tests/app/SessionTestSupport.h"
+#include "tests/common/TestPaths.h"
 #include "ui/QMModule_Windows.h"
 
 #include <functional>
@@ -47,7 +48,7 @@ protected:
         qmtest::SetupProgramLocalization();
         UseLanguage(QStringLiteral("en_US"));
         QMModule_Windows::Setup();
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+        QDir().mkpath(qmtest::paths::Screenshots());
     }
 
     void TearDown() override

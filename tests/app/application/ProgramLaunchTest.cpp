@@ -5,6 +5,7 @@
 #include "common/TestHome.h"
 #include "scripting/HostInstallations.h"
 #include "tests/common/FileContents.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -54,7 +55,7 @@ protected:
         QProcess program;
         program.setProcessEnvironment(Environment());
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(QM_QUILLMATE_BIN), items);
+        program.start(qmtest::paths::Quillmate(), items);
         if (!program.waitForFinished(milliseconds)) {
             program.kill();
             program.waitForFinished();
@@ -135,13 +136,14 @@ TEST_F(ProgramLaunch, ASignalThatAsksItToEndEndsItAsAQuitWithoutSaving)
     qmtest::HostInstallations hosts(Path(QStringLiteral("apps")));
     const QString bundle = hosts.Install(QStringLiteral("Layouthost"));
     QDir().mkpath(QFileInfo(bundle).path() + QStringLiteral("/Scripts/Startup Scripts"));
-    ASSERT_EQ(Run({CommandFile(QStringLiteral("Menus.qmcm"), QStringLiteral("TaskInstallInDesignMenus"))}), 0);
+    ASSERT_EQ(Run({CommandFile(QStringLiteral("Menus.qmcm"), QStringLiteral("TaskInstallInDesignMenus"))}),
+              0);
     const QString marker = Path(QStringLiteral("data/Kelderan/Quillmate/State"));
     for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
         SCOPED_TRACE(name);
         QFile::remove(Path(QStringLiteral("state/Kelderan/Quillmate/Quillmate Log.xml")));
         const qmtest::SignalledEnd end =
-            qmtest::SignalOnceStarted(QStringLiteral(QM_QUILLMATE_BIN), Environment(), root, marker, signal);
+            qmtest::SignalOnceStarted(qmtest::paths::Quillmate(), Environment(), root, marker, signal);
         ASSERT_TRUE(end.started) << qPrintable(Log().right(3000));
         ASSERT_TRUE(end.ended);
         EXPECT_TRUE(end.byItself);
@@ -179,7 +181,7 @@ TEST_F(ProgramLaunch, ASecondLaunchHandsItsItemToTheRunningProgramAndEnds)
 
     QProcess program;
     program.setProcessEnvironment(Environment());
-    program.start(QStringLiteral(QM_QUILLMATE_BIN), {item});
+    program.start(qmtest::paths::Quillmate(), {item});
     QElapsedTimer clock;
     clock.start();
     while (program.state() != QProcess::NotRunning && clock.elapsed() < 20000) {

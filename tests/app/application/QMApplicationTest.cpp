@@ -114,6 +114,10 @@ protected:
     {
         if (app->IsReady()) app->Stop();
         app.reset();
+        // A start that failed ends the real program's process and its set-up
+        // with it. Here the set-up would stay, its crash marker among it, and
+        // the next test's sessions would report the crash.
+        if (VizuModule_FolderItem::g_PrefsFolder) VizuModule_Setup::TakedownVizu();
         VizuModule_App::SetAppQuitting(false);
         VizuModule_App::SetAppInitialised(false);
         VizuModule_Tasks::SetCurrentTask(nullptr);

@@ -4,6 +4,7 @@
 // skips itself; the program's "_on_screen" test runs it under xvfb-run.
 #include "app/LayoutInstallationsSupport.h"
 #include "library/ui/VizuDialog_Message.h"
+#include "tests/common/TestPaths.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -27,7 +28,7 @@ protected:
             GTEST_SKIP() << "needs a display server; the _on_screen test runs it under xvfb-run";
         InstallationsFixture::SetUp();
         UI::Testing::SetDialogScript({});
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+        QDir().mkpath(qmtest::paths::Screenshots());
         const auto icon = [](QStyle::StandardPixmap which) {
             return std::make_shared<Picture>(QApplication::style()->standardIcon(which).pixmap(64).toImage());
         };
@@ -58,7 +59,7 @@ protected:
             QTest::qWait(50);
             const QImage image = window->screen()->grabWindow(window->winId()).toImage();
             const QString file =
-                QStringLiteral(QM_SCREENSHOT_DIR "/app_%1_%2.png").arg(names.takeFirst(), m_language);
+                qmtest::paths::Screenshots(u"/app_%1_%2.png").arg(names.takeFirst(), m_language);
             EXPECT_TRUE(image.save(file)) << file.toStdString();
             shown << window->windowTitle().remove(QStringLiteral("[*]"));
             QTest::mouseClick((window->*buttons.takeFirst())(), Qt::LeftButton);

@@ -6,6 +6,7 @@
 #include "common/AccessRights.h"
 #include "framework/ZipArchive.h"
 #include "library/core/VizuConstUtil_Language.h"
+#include "tests/common/TestPaths.h"
 
 #include <QFileInfo>
 #include <QtEndian>
@@ -51,7 +52,7 @@ protected:
         const QString path =
             Path(QStringLiteral("docs/") + sample.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".indd"));
         QDir().mkpath(Path(QStringLiteral("docs")));
-        EXPECT_TRUE(QFile::copy(QStringLiteral(QM_SAMPLES_DIR "/idml/") + sample, path));
+        EXPECT_TRUE(QFile::copy(qmtest::paths::Samples(u"/idml/") + sample, path));
         return FolderItem::FromPath(path);
     }
     // The one alert IsValid showed, as its message key; empty for none.
@@ -151,7 +152,7 @@ TEST_F(InDesignDocumentTest, AnUnreadableFileIsNotReadable)
 
 TEST_F(InDesignDocumentTest, PackagesSavedAsDocumentsAreReadByTheirDesignmapVersion)
 {
-    if (!QFileInfo::exists(QStringLiteral(QM_SAMPLES_DIR "/idml"))) GTEST_SKIP() << "no IDML samples here";
+    if (!QFileInfo::exists(qmtest::paths::Samples(u"/idml"))) GTEST_SKIP() << "no IDML samples here";
     struct Case
     {
         const char* sample;
@@ -182,7 +183,7 @@ TEST_F(InDesignDocumentTest, PackagesSavedAsDocumentsAreReadByTheirDesignmapVers
 // The list reads the same header for the version of the job.
 TEST_F(InDesignDocumentTest, TheListTakesPackagesOf75AsCS55AndRefuses151AsNewerThanItSupports)
 {
-    if (!QFileInfo::exists(QStringLiteral(QM_SAMPLES_DIR "/idml"))) GTEST_SKIP() << "no IDML samples here";
+    if (!QFileInfo::exists(qmtest::paths::Samples(u"/idml"))) GTEST_SKIP() << "no IDML samples here";
     const QString cs55 = Install(QStringLiteral("Layouthost CS5.5"), QStringLiteral("7.5.3"));
     const auto list = ScannedList();
     ASSERT_TRUE(EntryOf(list, cs55));

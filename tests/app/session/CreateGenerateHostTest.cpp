@@ -16,6 +16,7 @@
 #include "library/files/VizuFolderLock.h"
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/tasks/VizuTask.h"
+#include "tests/common/TestPaths.h"
 
 #include <algorithm>
 #include <atomic>
@@ -134,7 +135,7 @@ protected:
     QString Sample(const QString& sample, const QString& name)
     {
         const QString path = Path(QStringLiteral("docs/") + name);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(QM_SAMPLES_DIR "/idml/") + sample, path));
+        EXPECT_TRUE(QFile::copy(qmtest::paths::Samples(u"/idml/") + sample, path));
         return path;
     }
     // Creates the set at "sets/<title>.qmts" from the document through the
@@ -274,7 +275,7 @@ TEST_F(CreateGenerateHostTest, EachSampleBecomesAFullSetThatOpensWithAFirstMembe
 TEST_F(CreateGenerateHostTest, TheShippedExampleDocumentBecomesASet)
 {
     const QString path = Path(QStringLiteral("docs/Example.indd"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_EXAMPLE_DOCUMENT), path));
+    ASSERT_TRUE(QFile::copy(qmtest::paths::ExampleDocument(), path));
     ASSERT_EQ(Create(path, QStringLiteral("Example")), VizuModule_Tasks::e_TaskResult::Succeeded)
         << log.Messages().join("\n").toStdString();
     const QString root = Path(QStringLiteral("sets/Example.qmts"));

@@ -15,6 +15,7 @@
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/tasks/VizuTask.h"
 #include "scripting/QMModule_Extendscript.h"
+#include "tests/common/TestPaths.h"
 
 #include <map>
 #include <QDirIterator>
@@ -55,7 +56,7 @@ protected:
         QDir().mkpath(Path(QStringLiteral("out")));
         document = Path(QStringLiteral("docs/Brochure.indd"));
         SKIP_WITHOUT_SAMPLE("four-pages-layers.idml");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QM_SAMPLES_DIR "/idml/four-pages-layers.idml"), document));
+        ASSERT_TRUE(QFile::copy(qmtest::paths::Samples(u"/idml/four-pages-layers.idml"), document));
         // Open and in front, as when the user chooses the host's menu item.
         ASSERT_EQ(HostValue(QStringLiteral("app.open(File(\"%1\")); app.documents.length;").arg(document)),
                   QStringLiteral("1"));
@@ -579,18 +580,23 @@ TEST_F(MenuRoadHostTest, TheHostsSaveAndLoadItemsGiveAPackageAndANewDocument)
 // never-show answers stored, asks nothing, exports and ends.
 TEST_F(MenuRoadHostTest, TheProgramStartedByTheHostExportsWithoutAsking)
 {
-    const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
+    // The program keeps its preferences and the installations it found in a
+    // data folder of the test's own: one left by an earlier test in this
+    // process would send the export to that test's host, which has no document.
+    const QString data = Path(QStringLiteral("data"));
     // A first run makes the program's preferences; the answers are stored in them.
     {
         const QString first = Path(QStringLiteral("first.qmcm"));
         sessiontest::WriteText(first, QStringLiteral("QM1.9.0_Task=TaskNothing\n"));
         QProcess program;
-        program.start(QStringLiteral(QM_QUILLMATE_BIN), {first});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        program.setProcessEnvironment(environment);
+        program.start(qmtest::paths::Quillmate(), {first});
         ASSERT_TRUE(program.waitForFinished(120000));
     }
-    QDirIterator found(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")), {QStringLiteral("Quillmate.Prefs")},
-                       QDir::Files, QDirIterator::Subdirectories);
-    ASSERT_TRUE(found.hasNext()) << home.toStdString();
+    QDirIterator found(data, {QStringLiteral("Quillmate.Prefs")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(found.hasNext()) << data.toStdString();
     const FolderItemPtr prefsFile = FolderItem::FromPath(found.next());
     Dictionary prefs;
     ASSERT_TRUE(VizuModule_Preferences::LoadPrefs(prefs, QStringLiteral("test"), QStringLiteral("user"),
@@ -601,8 +607,9 @@ TEST_F(MenuRoadHostTest, TheProgramStartedByTheHostExportsWithoutAsking)
     ASSERT_TRUE(VizuModule_Preferences::SavePrefs(prefs, QStringLiteral("test"), QStringLiteral("user"),
                                                   prefsFile, true, QStringLiteral("CheckSum")));
     sessiontest::WriteText(standIn, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.opened\"\n"
-                                                   "echo $$ > \"$0.pid\"\nexec \"") +
-                                        QStringLiteral(QM_QUILLMATE_BIN) + QStringLiteral("\" \"$1\"\n"));
+                                                   "echo $$ > \"$0.pid\"\nXDG_DATA_HOME='%1' exec \"")
+                                            .arg(data) +
+                                        qmtest::paths::Quillmate() + QStringLiteral("\" \"$1\"\n"));
 
     const QString folder = qmtest::MakeTempFolder(QStringLiteral("chosen"));
     const QString command = ChooseWith(QStringLiteral("Save As Quillmate Assignment..."), folder);

@@ -26,6 +26,7 @@
 #include "model/stories/QMStory.h"
 #include "model/styles/QMCombStyles.h"
 #include "scripting/ExportRunSupport.h"
+#include "tests/common/TestPaths.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/control/FTHeadlessControl.h"
 #include "textkit/document/FTDocument.h"
@@ -200,7 +201,7 @@ protected:
 
 TEST_F(FrettleSetHostTest, EverySampleBecomesASetWhoseMemberGoesOutComesBackAndIsGenerated)
 {
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir samples(qmtest::paths::Samples(u"/idml"));
     const QStringList packages = samples.entryList({QStringLiteral("*.idml")}, QDir::Files, QDir::Name);
     if (packages.isEmpty()) GTEST_SKIP() << "no samples here";
     for (const QString& package : packages) {

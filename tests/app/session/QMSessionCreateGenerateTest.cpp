@@ -10,6 +10,7 @@
 #include "framework/OpenDialog.h"
 #include "framework/SaveDialog.h"
 #include "library/core/VizuConstUtil_Language.h"
+#include "tests/common/TestPaths.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
     {
         QDir().mkpath(Path(QStringLiteral("docs")));
         const QString path = Path(QStringLiteral("docs/") + name);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(QM_SAMPLES_DIR "/idml/four-pages-layers.idml"), path));
+        EXPECT_TRUE(QFile::copy(qmtest::paths::Samples(u"/idml/four-pages-layers.idml"), path));
         return FolderItem::FromPath(path);
     }
     QStringList Told(const QString& prefix) const { return listener.messages.filter(prefix); }

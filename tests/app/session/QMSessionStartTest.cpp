@@ -25,20 +25,8 @@ protected:
     void SetUp() override
     {
         InstallationsFixture::SetUp();
-        VizuGUIConstUtil_UI::Testing::SetDialogScript(
-            [this](const VizuGUIConstUtil_UI::DialogRequest& request) {
-                dialogs.push_back(request);
-                e_DialogResult answer = e_DialogResult::OK;
-                if (!answers.empty()) {
-                    answer = answers.front();
-                    answers.pop_front();
-                } else if (request.textKey == QLatin1String("NoInDesignFound")) {
-                    answer = e_DialogResult::Alternate;
-                } else if (request.textKey == QLatin1String("InDesignMenusFirstTime")) {
-                    answer = e_DialogResult::Cancel;
-                }
-                return VizuGUIConstUtil_UI::DialogAnswer{answer, false, true};
-            });
+        answerTo = {{QStringLiteral("NoInDesignFound"), e_DialogResult::Alternate},
+                    {QStringLiteral("InDesignMenusFirstTime"), e_DialogResult::Cancel}};
     }
     void TearDown() override
     {
@@ -59,14 +47,6 @@ protected:
         sessions.push_back(session);
         return session;
     }
-    QStringList DialogKeys() const
-    {
-        QStringList keys;
-        for (const auto& request : dialogs)
-            keys << request.textKey;
-        return keys;
-    }
-
     FolderItemPtr m_savedParent = VizuModule_FolderItem::g_AppParentFolder;
 };
 

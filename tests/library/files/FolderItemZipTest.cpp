@@ -7,6 +7,7 @@
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/files/VizuModule_Log.h"
 #include "tests/common/FileContents.h"
+#include "tests/common/TestPaths.h"
 
 #include <cerrno>
 #include <cstring>
@@ -223,7 +224,7 @@ TEST_F(FolderItemZipTest, IdmlPackageGetsMimetypeFirstAndStored)
 
 TEST_F(FolderItemZipTest, RealIdmlSampleRoundTrips)
 {
-    const QString sample = QStringLiteral(QM_SAMPLES_DIR) + QStringLiteral("/idml/interview.idml");
+    const QString sample = qmtest::paths::Samples() + QStringLiteral("/idml/interview.idml");
     if (!QFileInfo::exists(sample)) GTEST_SKIP() << "no IDML samples here";
     ASSERT_TRUE(Unzip(Item(sample), Item(source)));
     ASSERT_TRUE(Zip(Item(archive), Item(source)));

@@ -3,6 +3,7 @@
 #include "library/localization/QMLocalization_English.h"
 #include "library/localization/QMLocalization_German.h"
 #include "library/localization/VizuTextRows.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -33,7 +34,7 @@ struct ReferenceRow
 
 std::vector<ReferenceRow> ReadReferenceRows()
 {
-    QFile file(QStringLiteral(QM_TEST_DATA_DIR "/localization/reference_texts.tsv"));
+    QFile file(qmtest::paths::TestData(u"/localization/reference_texts.tsv"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);

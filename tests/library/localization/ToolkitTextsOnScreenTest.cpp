@@ -5,6 +5,7 @@
 #include "common/TestHome.h"
 #include "framework/OpenDialog.h"
 #include "library/localization/VizuModule_Localization.h"
+#include "tests/common/TestPaths.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ protected:
     {
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
             GTEST_SKIP() << "needs a display server; the _on_screen test runs it under xvfb-run";
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+        QDir().mkpath(qmtest::paths::Screenshots());
         folder = qmtest::MakeTempFolder(QStringLiteral("toolkit-texts"));
     }
     void TearDown() override { VizuModule_Localization::LoadToolkitTranslations(QStringLiteral("en_US")); }

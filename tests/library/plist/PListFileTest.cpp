@@ -4,6 +4,7 @@
 #include "library/plist/VizuPList.h"
 #include "PListTestSupport.h"
 #include "tests/common/FileContents.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
@@ -18,7 +19,7 @@ using Level = VizuModule_Log::e_Level;
 
 QByteArray Fixture()
 {
-    return qmtest::ReadBytes(QStringLiteral(QM_TEST_DATA_DIR "/plist/Info.plist"));
+    return qmtest::ReadBytes(qmtest::paths::TestData(u"/plist/Info.plist"));
 }
 
 // The same list in binary form, made by libplist from the XML text.

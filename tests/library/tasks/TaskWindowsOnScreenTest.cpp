@@ -15,6 +15,7 @@
 #include "library/ui/VizuProgressDialogProperties.h"
 #include "library/ui/VizuProgressWheel.h"
 #include "TaskTestSupport.h"
+#include "tests/common/TestPaths.h"
 
 #include <optional>
 #include <QCheckBox>
@@ -69,7 +70,7 @@ protected:
         preferences.emplace(QStringList{kNeverShowAddAssignment});
         qmtest::SetupProgramLocalization();
         qmtest::UseBothTextSystems(QStringLiteral("en_US"));
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+        QDir().mkpath(qmtest::paths::Screenshots());
     }
     void TearDown() override
     {

@@ -12,6 +12,7 @@
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuLink.h"
 #include "library/ui/VizuModule_Graphics.h"
+#include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QCursor>
@@ -200,7 +201,7 @@ bool HasDarkPixels(const QImage& image)
 TEST_F(ControlsOnScreen, SixLooksInBothStylesATextButtonALinkAndANote)
 {
     QCursor::setPos(0, 0); // away from the window, so no real pointer moves the looks
-    QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+    QDir().mkpath(qmtest::paths::Screenshots());
     QImage textButtons[2];
     int shot = 0;
     for (const QString& language : {QStringLiteral("en_US"), QStringLiteral("de_DE")}) {
@@ -220,8 +221,7 @@ TEST_F(ControlsOnScreen, SixLooksInBothStylesATextButtonALinkAndANote)
 
         const QImage image =
             window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QString file =
-            QStringLiteral(QM_SCREENSHOT_DIR "/library_controls_%1.png").arg(language.left(2));
+        const QString file = qmtest::paths::Screenshots(u"/library_controls_%1.png").arg(language.left(2));
         EXPECT_TRUE(image.save(file)) << file.toStdString();
         ASSERT_EQ(image.size(), window.size());
 

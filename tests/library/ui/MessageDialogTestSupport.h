@@ -16,6 +16,7 @@
 #include "library/ui/VizuDialog_Message.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
+#include "tests/common/TestPaths.h"
 
 #include <atomic>
 #include <cmath>
@@ -172,7 +173,7 @@ protected:
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
             GTEST_SKIP() << "needs a display server; the _on_screen test runs it under xvfb-run";
         DialogFixture::SetUp();
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+        QDir().mkpath(qmtest::paths::Screenshots());
         const auto icon = [](QStyle::StandardPixmap which) {
             return std::make_shared<Picture>(QApplication::style()->standardIcon(which).pixmap(64).toImage());
         };

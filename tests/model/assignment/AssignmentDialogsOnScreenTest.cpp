@@ -13,6 +13,7 @@
 #include "library/ui/VizuDialog_Message.h"
 #include "model/AssignmentTestSupport.h"
 #include "model/frettleset/QMFrettleSet.h"
+#include "tests/common/TestPaths.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -62,7 +63,7 @@ public:
         VizuGUIConstUtil_UI::g_Icon_Warning = icon(QStyle::SP_MessageBoxWarning);
         VizuGUIConstUtil_UI::g_Icon_Info = icon(QStyle::SP_MessageBoxInformation);
         VizuGUIConstUtil_UI::g_Icon_Error = icon(QStyle::SP_MessageBoxCritical);
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+        QDir().mkpath(qmtest::paths::Screenshots());
     }
     void TearDown() override
     {
@@ -83,7 +84,7 @@ public:
         QTest::qWait(50);
         const QImage image =
             window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(image.save(QStringLiteral(QM_SCREENSHOT_DIR "/%1_%2.png")
+        EXPECT_TRUE(image.save(qmtest::paths::Screenshots(u"/%1_%2.png")
                                    .arg(name, german ? QStringLiteral("de") : QStringLiteral("en"))));
     }
 

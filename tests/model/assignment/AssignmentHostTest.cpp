@@ -21,6 +21,7 @@
 #include "model/styles/QMColors.h"
 #include "scripting/ExportRunSupport.h"
 #include "tests/common/QuietGUISession.h"
+#include "tests/common/TestPaths.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/control/FTHeadlessControl.h"
 #include "textkit/document/FTDocument.h"
@@ -146,7 +147,7 @@ protected:
 
 TEST_F(AssignmentHostTest, EverySampleLoadsSavesAndOpensAgainInTheHostWithItsEdit)
 {
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir samples(qmtest::paths::Samples(u"/idml"));
     const QStringList packages = samples.entryList({QStringLiteral("*.idml")}, QDir::Files, QDir::Name);
     if (packages.isEmpty()) GTEST_SKIP() << "no samples here";
     for (const QString& package : packages) {
@@ -238,10 +239,10 @@ TEST_F(AssignmentHostTest, EverySampleLoadsSavesAndOpensAgainInTheHostWithItsEdi
         EXPECT_TRUE(qmtest::MimetypeHeaderProblem(edited).isEmpty());
 
         // Kept for a look by hand.
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR "/../assignments"));
-        QFile::remove(QStringLiteral(QM_SCREENSHOT_DIR "/../assignments/") + title +
+        QDir().mkpath(qmtest::paths::Screenshots(u"/../assignments"));
+        QFile::remove(qmtest::paths::Screenshots(u"/../assignments/") + title +
                       QStringLiteral("-Frettled.idml"));
-        QFile::copy(edited, QStringLiteral(QM_SCREENSHOT_DIR "/../assignments/") + title +
+        QFile::copy(edited, qmtest::paths::Screenshots(u"/../assignments/") + title +
                                 QStringLiteral("-Frettled.idml"));
 
         // The saved package in the host: the story holds the edit.

@@ -7,6 +7,7 @@
 #include "common/PrivatePreferences.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/data/VizuPrefs.h"
+#include "tests/common/TestPaths.h"
 #include "textkit/pictures/QMModule_FTC.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ TEST(PreferenceTables, EveryKeyIsItsOwnWithoutRegardToLetterCase)
 // default from the session.
 TEST(PreferenceTables, TheProgramsListHoldsEveryEntryOfItsHeader)
 {
-    const QString header = qmtest::ReadText(QStringLiteral(QM_SOURCE_DIR "/model/base/QMPrefs.h"));
+    const QString header = qmtest::ReadText(qmtest::paths::Source(u"/model/base/QMPrefs.h"));
     const QRegularExpression declared(
         QString::fromLatin1(R"re(inline constexpr Vizu\w+(<\w+>)? k\w+\{\s*u"([^"]+)")re"));
     QSet<QString> inHeader;

@@ -14,6 +14,7 @@
 #include "scripting/ExportRunSupport.h"
 #include "tests/common/FileContents.h"
 #include "tests/common/FrettledPackage.h"
+#include "tests/common/TestPaths.h"
 
 #include <algorithm>
 #include <QDir>
@@ -28,7 +29,7 @@ namespace {
 QString Fixture(const char* name)
 {
     return QString::fromUtf8(
-        qmtest::ReadBytes(QStringLiteral(QM_TEST_DATA_DIR "/model/notes/") + QString::fromLatin1(name)));
+        qmtest::ReadBytes(qmtest::paths::TestData(u"/model/notes/") + QString::fromLatin1(name)));
 }
 
 // Each notes frame of the document as "spread|top,left,bottom,right|swatch|contents",
@@ -138,7 +139,7 @@ TEST_F(NotesHostTest, TheSavedNotesArePlacedOnTheirSpreadsAtTheirBoundsWithTheir
 TEST_F(NotesHostTest, BoxesInTheirStatesOverASamplesPagePreviews)
 {
     const QString title = QStringLiteral("magazine-edito");
-    const QString sample = QStringLiteral(QM_SAMPLES_DIR "/idml/") + title + QStringLiteral(".idml");
+    const QString sample = qmtest::paths::Samples(u"/idml/") + title + QStringLiteral(".idml");
     if (!QFileInfo::exists(sample)) GTEST_SKIP() << "no IDML samples here";
     ASSERT_TRUE(QFile::copy(sample, Path(title + QStringLiteral(".indd"))));
     const QString set = title + QStringLiteral(".qmts");
@@ -190,7 +191,7 @@ TEST_F(NotesHostTest, BoxesInTheirStatesOverASamplesPagePreviews)
             box->Draw(&g, 0, 0, b.opacity, true);
         }
     }
-    const QString folder = QStringLiteral(QM_SCREENSHOT_DIR "/notes");
+    const QString folder = qmtest::paths::Screenshots(u"/notes");
     QDir().mkpath(folder);
     EXPECT_TRUE(canvas.save(folder + QStringLiteral("/") + title + QStringLiteral("-notes.png")));
 

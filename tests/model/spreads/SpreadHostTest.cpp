@@ -15,6 +15,7 @@
 #include "model/spreads/QMSpreads.h"
 #include "scripting/ExportRunSupport.h"
 #include "tests/common/LayoutPackage.h"
+#include "tests/common/TestPaths.h"
 
 #include <algorithm>
 #include <iostream>
@@ -189,7 +190,7 @@ protected:
 
     static void SavePicture(const QImage& image, const QString& name)
     {
-        const QString folder = QStringLiteral(QM_SCREENSHOT_DIR "/spreads");
+        const QString folder = qmtest::paths::Screenshots(u"/spreads");
         QDir().mkpath(folder);
         EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")))
             << name.toStdString();
@@ -262,7 +263,7 @@ protected:
 
 TEST_F(SpreadHostTest, SamplePackagesGetTheirPicturesNamesOrderAndOutlines)
 {
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir samples(qmtest::paths::Samples(u"/idml"));
     const QStringList files = samples.entryList({QStringLiteral("*.idml")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) GTEST_SKIP() << "no IDML samples here";
     const std::map<QString, QStringList> names{

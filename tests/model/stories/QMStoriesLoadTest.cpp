@@ -4,6 +4,7 @@
 // the story files of the sample packages.
 #include "framework/Exceptions.h"
 #include "model/StoriesTestSupport.h"
+#include "tests/common/TestPaths.h"
 
 #include <map>
 #include <pugixml.hpp>
@@ -362,8 +363,7 @@ TEST_F(StoriesLoadTest, SamplePackagesPairEveryStoryAndSortInEachOrder)
     int stories = 0;
     for (const storytest::SamplePackage& package : packages) {
         SCOPED_TRACE(package.name.toStdString());
-        const QList<PackageEntry> entries =
-            PackageEntries(QStringLiteral(QM_SAMPLES_DIR "/idml/") + package.name);
+        const QList<PackageEntry> entries = PackageEntries(qmtest::paths::Samples(u"/idml/") + package.name);
         {
             VizuModule_Log::TestCapture quiet;
             assignment->cp_Colors()->Load(package.graphic);

@@ -6,6 +6,7 @@
 #include "model/spreads/QMPreviewObject.h"
 #include "model/spreads/QMStoryPreview.h"
 #include "model/StoriesTestSupport.h"
+#include "tests/common/TestPaths.h"
 
 #include <cmath>
 #include <QColor>
@@ -169,8 +170,8 @@ TEST_F(StoriesPreviewsTest, OutlinesShowEachStorysStateAtTwoPictureSizes)
         EXPECT_TRUE(FramedIn(canvas, kU6, scale, kOverlay));
         EXPECT_TRUE(FramedIn(canvas, kU1, scale, kSelected));
         if (scale == 0.5) {
-            QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR "/stories"));
-            EXPECT_TRUE(canvas.save(QStringLiteral(QM_SCREENSHOT_DIR "/stories/fixture-overlays.png")));
+            QDir().mkpath(qmtest::paths::Screenshots(u"/stories"));
+            EXPECT_TRUE(canvas.save(qmtest::paths::Screenshots(u"/stories/fixture-overlays.png")));
         }
     }
 

@@ -4,6 +4,7 @@
 // anchored frames, line breaks).
 
 #include "model/StoryTestSupport.h"
+#include "tests/common/TestPaths.h"
 
 using namespace storytest;
 
@@ -28,7 +29,8 @@ protected:
 TEST_F(StoryContentsStart, IsTheWholeTextCutForEverySampleStory)
 {
     const QList<SamplePackage> packages = SamplePackages();
-    if (packages.isEmpty()) GTEST_SKIP() << "no sample packages in " QM_SAMPLES_DIR "/idml";
+    if (packages.isEmpty())
+        GTEST_SKIP() << "no sample packages in " << qmtest::paths::Samples(u"/idml").toStdString();
     for (const SamplePackage& package : packages) {
         SCOPED_TRACE(package.name.toStdString());
         owner = AssignmentOfSession();

@@ -1,4 +1,5 @@
 #include "model/StoryTestSupport.h"
+#include "tests/common/TestPaths.h"
 #include "textkit/lines/FTInsertionOffset.h"
 
 #include <QRandomGenerator>
@@ -177,7 +178,8 @@ protected:
 TEST_F(StoryProperty, RandomEditsOfEverySampleStoryReadBackAsEdited)
 {
     const QList<SamplePackage> packages = SamplePackages();
-    if (packages.isEmpty()) GTEST_SKIP() << "no sample packages in " QM_SAMPLES_DIR "/idml";
+    if (packages.isEmpty())
+        GTEST_SKIP() << "no sample packages in " << qmtest::paths::Samples(u"/idml").toStdString();
     for (const SamplePackage& package : packages) {
         SCOPED_TRACE(package.name.toStdString());
         owner = AssignmentOfSession();

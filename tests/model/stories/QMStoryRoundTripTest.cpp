@@ -1,4 +1,5 @@
 #include "model/StoryTestSupport.h"
+#include "tests/common/TestPaths.h"
 
 using namespace storytest;
 using VizuModule_Log::e_Level;
@@ -16,7 +17,8 @@ class StoryRoundTrip : public StoryFixture
 TEST_F(StoryRoundTrip, EverySampleStoryComesBackByteForByte)
 {
     const QList<SamplePackage> packages = SamplePackages();
-    if (packages.isEmpty()) GTEST_SKIP() << "no sample packages in " QM_SAMPLES_DIR "/idml";
+    if (packages.isEmpty())
+        GTEST_SKIP() << "no sample packages in " << qmtest::paths::Samples(u"/idml").toStdString();
     int stories = 0;
     int wrapped = 0;
     for (const SamplePackage& package : packages) {

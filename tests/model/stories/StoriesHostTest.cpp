@@ -20,6 +20,7 @@
 #include "model/styles/QMStyles.h"
 #include "scripting/ExportRunSupport.h"
 #include "tests/common/IdmlPackages.h"
+#include "tests/common/TestPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -99,7 +100,7 @@ protected:
 
 TEST_F(StoriesHostTest, ASampleSpreadShowsItsStoriesOutlinesInEveryState)
 {
-    const QString sample = QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml");
+    const QString sample = qmtest::paths::Samples(u"/idml/interview.idml");
     if (!QFileInfo::exists(sample)) GTEST_SKIP() << "no interview sample here";
     ASSERT_TRUE(QFile::copy(sample, Path(QStringLiteral("interview.indd"))));
     CreateAndLoad(QStringLiteral("interview"));
@@ -125,7 +126,7 @@ TEST_F(StoriesHostTest, ASampleSpreadShowsItsStoriesOutlinesInEveryState)
     StoryPreferences::Set("QM1.9.0_ShowStoryOverlays", true);
     ASSERT_EQ(spreads->GetCurrentIdx(), spreadIdx);
 
-    const QString folder = QStringLiteral(QM_SCREENSHOT_DIR "/stories");
+    const QString folder = qmtest::paths::Screenshots(u"/stories");
     QDir().mkpath(folder);
     const uint32_t colours[] = {0x7EA8E5, 0xC7DBFF, 0xD5D5D5, 0xFF9DF4};
     for (const double scale : {1.0, 0.6}) {

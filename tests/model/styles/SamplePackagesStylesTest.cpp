@@ -5,6 +5,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "model/assignment/QMModule_LoadInfo.h"
 #include "model/ModelTestSupport.h"
+#include "tests/common/TestPaths.h"
 
 #include <QDir>
 
@@ -15,7 +16,7 @@ namespace {
 
 QStringList SamplePackages()
 {
-    const QDir folder(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QDir folder(qmtest::paths::Samples(u"/idml"));
     QStringList paths;
     for (const QString& name : folder.entryList({QStringLiteral("*.idml")}, QDir::Files, QDir::Name))
         paths << folder.filePath(name);
@@ -44,7 +45,8 @@ XmlNode StoryElement(const XmlDocumentPtr& doc)
 TEST(SamplePackages, EveryRangeGetsTheCombinedStyleOfItsFourStyles)
 {
     const QStringList packages = SamplePackages();
-    if (packages.isEmpty()) GTEST_SKIP() << "no sample packages in " QM_SAMPLES_DIR "/idml";
+    if (packages.isEmpty())
+        GTEST_SKIP() << "no sample packages in " << qmtest::paths::Samples(u"/idml").toStdString();
     const LanguageScope language(false);
     int ranges = 0;
     for (const QString& package : packages) {

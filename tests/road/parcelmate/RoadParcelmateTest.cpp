@@ -44,6 +44,7 @@
 #include "road/parcelmate/RecipientRoad.h"
 #include "road/RoadFileDialogs.h"
 #include "road/RoadFolder.h"
+#include "tests/common/TestPaths.h"
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
 #include "ui/QMModule_Windows.h"
@@ -130,7 +131,7 @@ protected:
             pickedFrom << initial;
             return NoteColor();
         });
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+        QDir().mkpath(qmtest::paths::Screenshots());
     }
     void TearDown() override
     {

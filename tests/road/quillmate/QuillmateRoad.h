@@ -26,6 +26,7 @@
 #include "model/frettleset/QMFrettleSet.h"
 #include "road/RoadFileDialogs.h"
 #include "road/RoadFolder.h"
+#include "tests/common/TestPaths.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMModule_Windows.h"
 
@@ -59,7 +60,7 @@ struct StepTimes
         rusage usage = {};
         ::getrusage(RUSAGE_SELF, &usage);
         times.program = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-        const QString folder = QStringLiteral(QM_SHIPPED_APPLICATIONS_DIR "/");
+        const QString folder = qmtest::paths::ShippedApplications(u"/");
         for (const ProcessInfo::Process& process : ProcessInfo::List())
             if (process.path && process.path->NativePath().startsWith(folder))
                 times.host[process.id] = ProcessSeconds(process.id);
@@ -109,8 +110,8 @@ protected:
         qmtest::UseBothTextSystems(Locale());
         QMModule_Windows::Setup();
         VizuConstUtil_Busy::Setup();
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
-        qputenv("QM_APPLICATIONS_DIR", QM_SHIPPED_APPLICATIONS_DIR);
+        QDir().mkpath(qmtest::paths::Screenshots());
+        qputenv("QM_APPLICATIONS_DIR", qmtest::paths::ShippedApplications().toLocal8Bit());
         hostsBefore = ShippedHosts();
         const auto list = ScannedList();
         session = sessions.front();
@@ -165,7 +166,7 @@ protected:
     static std::set<int64_t> ShippedHosts()
     {
         std::set<int64_t> ids;
-        const QString folder = QStringLiteral(QM_SHIPPED_APPLICATIONS_DIR "/");
+        const QString folder = qmtest::paths::ShippedApplications(u"/");
         for (const ProcessInfo::Process& process : ProcessInfo::List())
             if (process.path && process.path->NativePath().startsWith(folder)) ids.insert(process.id);
         return ids;

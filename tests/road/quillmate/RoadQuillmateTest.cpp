@@ -27,6 +27,7 @@
 #include "road/quillmate/QuillmateRoad.h"
 #include "road/quillmate/RoadPackages.h"
 #include "road/RoadFolder.h"
+#include "tests/common/TestPaths.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMModule_Windows.h"
 
@@ -79,7 +80,7 @@ bool WriteLayoutDocument(const QString& path)
                     "</CrossReferenceSource><Content>2 Turned</Content></XMLElement>");
         return qmtest::WritePackage(path, entries);
     }
-    if (!QFile::copy(QStringLiteral(QM_SAMPLES_DIR "/idml/") + SampleName(), path)) return false;
+    if (!QFile::copy(qmtest::paths::Samples(u"/idml/") + SampleName(), path)) return false;
     return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -496,10 +497,19 @@ TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)
     SelectOnly(member);
     saved = roadtest::In(QStringLiteral("Generated.indd"));
     QFile::remove(saved);
-    answers = {VizuConstUtil_Dialog::e_DialogResult::Alternate}; // not opened afterwards
+    // The first-time notice is taken, the question whether to open the
+    // document answered No: the host runs the generating script alone.
+    const QString openQuestion = QStringLiteral("GenerateDocument_OpenDocument");
+    answerTo = {{openQuestion, VizuConstUtil_Dialog::e_DialogResult::Alternate}};
+    const QString scriptRun =
+        QStringLiteral("VizuInDesignExecutable.RunScript : Checking InDesign version is correct.");
+    const qsizetype scriptsBefore = LogCount(scriptRun);
+    dialogs.clear();
     step = QStringLiteral("generate");
     ASSERT_EQ(ClickToEnd(window->bbnGenerateDocument(), QStringLiteral("GenerateDocument")),
               VizuModule_Tasks::e_TaskResult::Succeeded);
+    EXPECT_TRUE(DialogKeys().contains(openQuestion)) << DialogKeys().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(LogCount(scriptRun) - scriptsBefore, 1) << "the document is not opened";
     ASSERT_TRUE(QFile::exists(saved));
     EXPECT_EQ(qmtest::UnzipTestProblem(saved), QString());
     const std::map<QString, QString> texts = StoryTexts(saved);

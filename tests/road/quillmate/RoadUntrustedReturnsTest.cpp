@@ -112,11 +112,14 @@ protected:
     std::vector<VizuGUIConstUtil_UI::DialogRequest> Import(const QString& file, e_TaskResult expected)
     {
         dialogs.clear();
-        answers = {VizuConstUtil_Dialog::e_DialogResult::Alternate};
+        const QString removeQuestion = QStringLiteral("RemoveImportedAssignment");
+        answerTo = {{removeQuestion, VizuConstUtil_Dialog::e_DialogResult::Alternate}};
         opened = file;
         EXPECT_EQ(ClickToEnd(window->bbnImportAssignment(), QStringLiteral("ImportAssignment")), expected);
         windowtest::FlushEvents();
-        EXPECT_TRUE(answers.empty()) << "the remove question was asked";
+        // Only a return that was taken is offered for removal.
+        EXPECT_EQ(DialogKeys().contains(removeQuestion), expected == e_TaskResult::Succeeded)
+            << DialogKeys().join(QLatin1Char(',')).toStdString();
         std::vector<VizuGUIConstUtil_UI::DialogRequest> alerts;
         for (const auto& request : dialogs)
             if (request.kind == VizuGUIConstUtil_UI::DialogRequest::e_Kind::Alert) alerts.push_back(request);

@@ -3,6 +3,7 @@
 
 #include "ControlTestSupport.h"
 #include "framework/Exceptions.h"
+#include "tests/common/TestPaths.h"
 #include "textkit/paragraph/FTParagraph.h"
 #include "textkit/runs/FTStyleRun.h"
 #include "textkit/undo/FTCUndoManager.h"
@@ -212,7 +213,7 @@ TEST_F(FormattedTextWidgetViewsTest, NewContentLeavesNothingToUndoAndIsOneTextCh
 TEST_F(FormattedTextWidgetViewsTest, RtfThatOtherProgramsWroteLoads)
 {
     for (const char* file : {"story-libreoffice.rtf", "story-pandoc.rtf"}) {
-        QFile source(QStringLiteral(QM_TEST_DATA_DIR "/textkit/") + QLatin1String(file));
+        QFile source(qmtest::paths::TestData(u"/textkit/") + QLatin1String(file));
         ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << file;
         control->setRTF(QString::fromLatin1(source.readAll()));
         EXPECT_EQ(Paragraphs(), QStringLiteral("The harbour lay quiet, bold words and italic words.|"
