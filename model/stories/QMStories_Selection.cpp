@@ -9,6 +9,8 @@
 #include "model/spreads/QMSpreads.h"
 #include "model/stories/QMStories.h"
 
+#include <utility>
+
 namespace {
 
 bool SameID(const Variant& a, const Variant& b)
@@ -203,9 +205,55 @@ bool QMStories::Event_CancelSelectData()
                                  QStringLiteral(" could not be stored; it stays the current story."));
         p_SelectionRefused = true;
     }
-    if (const auto assignment = Assignment(method))
-        VizuModule_WindowManager::FocusRegisteredWindow(assignment.get(), kFrettlingWindowID);
+    // The Frettling window shows once a story is current: the selection's
+    // notification or the focus after it shows it. Shown now, before the new
+    // story is current, its update would hide it again at once, and a window
+    // manager can lose a window mapped, unmapped and mapped again within a
+    // few milliseconds. It counts as showing from here, so the selection
+    // offers its display questions as it would to the window in front.
+    if (const auto assignment = p_Assignment.lock(); assignment && HasID(p_SelectingID))
+        MarkFrettlingWindowShowing(*assignment);
+    p_FocusAfterSelection = true;
     return refused;
+}
+
+void QMStories::SelectCurrentByID(const Variant& id)
+{
+    const Variant outer = std::exchange(p_SelectingID, id);
+    QMDataSet::SelectCurrentByID(id);
+    p_SelectingID = outer;
+}
+
+void QMStories::Event_SelectedData()
+{
+    FocusFrettlingWindow();
+}
+
+void QMStories::Event_SelectedDataCanceled()
+{
+    FocusFrettlingWindow();
+}
+
+void QMStories::FocusFrettlingWindow()
+{
+    static const QString method = QStringLiteral("QMStories.CancelSelectData");
+    if (!std::exchange(p_FocusAfterSelection, false)) return;
+    const auto assignment = Assignment(method);
+    if (!assignment) return;
+    if (HasCurrent()) {
+        VizuModule_WindowManager::FocusRegisteredWindow(assignment.get(), kFrettlingWindowID);
+        return;
+    }
+    // Without a current story the window hides itself: it is left as
+    // bringing it forward would leave it, and never shown for a moment.
+    MarkFrettlingWindowShowing(*assignment);
+}
+
+void QMStories::MarkFrettlingWindowShowing(QMAssignment& assignment)
+{
+    if (!VizuModule_WindowManager::GetRegisteredWindow(&assignment, kFrettlingWindowID)) return;
+    if (!VizuModule_WindowManager::IsWindowShowing(&assignment, kFrettlingWindowID))
+        VizuModule_WindowManager::ShowWindowAndNotify(&assignment, kFrettlingWindowID, true, false);
 }
 
 void QMStories::Event_SelectedValidData()
