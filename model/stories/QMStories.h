@@ -110,8 +110,6 @@ public:
     // preferences leave out; an ID not held leaves no story current.
     virtual void SelectStoryByID(const Variant& id);
     virtual void SelectNothing();
-    // The data set's selection, its target known to the selection events.
-    void SelectCurrentByID(const Variant& id) override;
     virtual QMStoryPtr GetCurrentStory();
     virtual bool IsCurrentStoryACell();
     virtual bool IsCurrentStoryAFootnote();
@@ -231,10 +229,9 @@ private:
     void MarkChanged(std::initializer_list<int32_t> codes);
     void NotifyAssignment(const QString& message);
     bool ShowDisplayDialog(const QString& textKey, const QString& neverShowKey);
-    // The Frettling window brought forward, when a selection asked for it.
-    void FocusFrettlingWindow();
-    // Marks the Frettling window showing, without showing it or notifying.
-    void MarkFrettlingWindowShowing(QMAssignment& assignment);
+    // The Frettling window brought forward, when a selection that was made
+    // or refused asked for it.
+    void FocusFrettlingWindow(bool selected);
 
     // The pending originals in their order of arrival, with a lookup by the
     // story ID without letter case.
@@ -257,8 +254,6 @@ private:
     bool p_SelectionRefused = false;
     // Set when a selection begins, taken when it is over.
     bool p_FocusAfterSelection = false;
-    // The ID a selection is going to, while it runs.
-    Variant p_SelectingID = -1;
 
     static std::atomic<int32_t> p_SortType;
 };

@@ -205,55 +205,42 @@ bool QMStories::Event_CancelSelectData()
                                  QStringLiteral(" could not be stored; it stays the current story."));
         p_SelectionRefused = true;
     }
-    // The Frettling window shows once a story is current: the selection's
-    // notification or the focus after it shows it. Shown now, before the new
-    // story is current, its update would hide it again at once, and a window
-    // manager can lose a window mapped, unmapped and mapped again within a
-    // few milliseconds. It counts as showing from here, so the selection
-    // offers its display questions as it would to the window in front.
-    if (const auto assignment = p_Assignment.lock(); assignment && HasID(p_SelectingID))
-        MarkFrettlingWindowShowing(*assignment);
+    // The Frettling window comes forward once the selection is over: brought
+    // now, before the new story is current, its update would hide it again
+    // at once, and a window manager can lose a window mapped, unmapped and
+    // mapped again within a few milliseconds.
     p_FocusAfterSelection = true;
     return refused;
 }
 
-void QMStories::SelectCurrentByID(const Variant& id)
-{
-    const Variant outer = std::exchange(p_SelectingID, id);
-    QMDataSet::SelectCurrentByID(id);
-    p_SelectingID = outer;
-}
-
 void QMStories::Event_SelectedData()
 {
-    FocusFrettlingWindow();
+    FocusFrettlingWindow(true);
 }
 
 void QMStories::Event_SelectedDataCanceled()
 {
-    FocusFrettlingWindow();
+    FocusFrettlingWindow(false);
 }
 
-void QMStories::FocusFrettlingWindow()
+void QMStories::FocusFrettlingWindow(bool selected)
 {
     static const QString method = QStringLiteral("QMStories.CancelSelectData");
     if (!std::exchange(p_FocusAfterSelection, false)) return;
     const auto assignment = Assignment(method);
     if (!assignment) return;
+    const bool wasShowing = VizuModule_WindowManager::IsWindowShowing(assignment.get(), kFrettlingWindowID);
     if (HasCurrent()) {
         VizuModule_WindowManager::FocusRegisteredWindow(assignment.get(), kFrettlingWindowID);
+        // The story's display questions, which wait for the window to be
+        // showing, were passed over while it was not.
+        if (selected && !wasShowing) UpdateDisplayPreferences(true);
         return;
     }
     // Without a current story the window hides itself: it is left as
     // bringing it forward would leave it, and never shown for a moment.
-    MarkFrettlingWindowShowing(*assignment);
-}
-
-void QMStories::MarkFrettlingWindowShowing(QMAssignment& assignment)
-{
-    if (!VizuModule_WindowManager::GetRegisteredWindow(&assignment, kFrettlingWindowID)) return;
-    if (!VizuModule_WindowManager::IsWindowShowing(&assignment, kFrettlingWindowID))
-        VizuModule_WindowManager::ShowWindowAndNotify(&assignment, kFrettlingWindowID, true, false);
+    if (!wasShowing && VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), kFrettlingWindowID))
+        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), kFrettlingWindowID, true, false);
 }
 
 void QMStories::Event_SelectedValidData()
