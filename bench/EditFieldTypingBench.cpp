@@ -216,31 +216,28 @@ void TypeIntoRealShapedStory(benchmark::State& state, int storyKeys)
     state.counters["cpu_max_us"] = *std::max_element(cpu.begin(), cpu.end());
 }
 
+// Every view at 500 and 2,000 pages.
+void StoryRows(benchmark::internal::Benchmark* rows)
+{
+    rows->ArgNames({"view", "pages"})
+        ->ArgsProduct({{static_cast<int>(View::Wrapped), static_cast<int>(View::Page),
+                        static_cast<int>(View::Unwrapped)},
+                       {500, 2000}})
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+}
+
 void BM_EditFieldTypingStory(benchmark::State& state)
 {
     TypeIntoRealShapedStory(state, 300);
 }
-BENCHMARK(BM_EditFieldTypingStory)
-    ->ArgNames({"view", "pages"})
-    ->ArgsProduct({{static_cast<int>(View::Wrapped), static_cast<int>(View::Page),
-                    static_cast<int>(View::Unwrapped)},
-                   {500, 2000}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->UseManualTime();
+BENCHMARK(BM_EditFieldTypingStory)->Apply(StoryRows)->Iterations(2);
 
 // A long sentence typed into the paragraph of 900: 2,000 keys, once.
 void BM_EditFieldTypingLongParagraph(benchmark::State& state)
 {
     TypeIntoRealShapedStory(state, 2'000);
 }
-BENCHMARK(BM_EditFieldTypingLongParagraph)
-    ->ArgNames({"view", "pages"})
-    ->ArgsProduct({{static_cast<int>(View::Wrapped), static_cast<int>(View::Page),
-                    static_cast<int>(View::Unwrapped)},
-                   {500, 2000}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseManualTime();
+BENCHMARK(BM_EditFieldTypingLongParagraph)->Apply(StoryRows)->Iterations(1);
 
 } // namespace
