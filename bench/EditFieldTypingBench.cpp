@@ -14,7 +14,8 @@
 // The rows of real-shaped stories (BM_EditFieldTypingStory, RealShapedStory.h)
 // time every key from the first one after the story was opened, at 500 and
 // 2,000 pages as page view counts them, the caret in the paragraph of 900
-// characters in the middle. first_us is the first key.
+// characters in the middle. first_us is the first key; over_5ms counts the
+// keys slower than 5 ms. The long-paragraph rows type 2,000 keys there.
 
 #include "GuiApplication.h"
 #include "idml/IDML_Footnote.h"
@@ -84,7 +85,10 @@ Field NewField(View view, const QString& text)
         field.setPageViewMode();
         break;
     case View::Unwrapped:
+        // As the Frettling window unwraps: a page wide enough that lines
+        // break only at paragraph ends.
         field.setNormalViewMode();
+        field.adjustPageSize();
         break;
     }
     field.show();
@@ -144,14 +148,20 @@ BENCHMARK(BM_EditFieldTyping)
     ->Iterations(3)
     ->UseManualTime();
 
-void BM_EditFieldTypingStory(benchmark::State& state)
+// Keys that took longer than the goal for a key, 5 ms.
+double SlowKeys(const std::vector<double>& keys)
+{
+    return static_cast<double>(
+        std::count_if(keys.begin(), keys.end(), [](double key) { return key > 5'000.0; }));
+}
+
+void TypeIntoRealShapedStory(benchmark::State& state, int storyKeys)
 {
     using Clock = std::chrono::steady_clock;
     VizuModule_Log::TestCapture quiet;
     const auto view = static_cast<View>(state.range(0));
     const int pages = static_cast<int>(state.range(1));
     const QStringList story = bench::RealShapedStory(pages);
-    constexpr int kStoryKeys = 300;
     std::vector<double> keys;
     std::vector<double> cpu;
     double first = 0.0;
@@ -172,7 +182,7 @@ void BM_EditFieldTypingStory(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
         const auto start = Clock::now();
-        for (int k = 0; k < kStoryKeys; ++k) {
+        for (int k = 0; k < storyKeys; ++k) {
             const double cpuBefore = bench::ThreadMicroseconds();
             const auto before = Clock::now();
             bench::TypeKeyAndRepaint(field, k);
@@ -182,12 +192,14 @@ void BM_EditFieldTypingStory(benchmark::State& state)
             cpu.push_back(bench::ThreadMicroseconds() - cpuBefore);
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (document->getParagraph(middle)->getLength() < 900 + kStoryKeys) {
+        if (document->getParagraph(middle)->getLength() < 900 + storyKeys) {
             state.SkipWithError("the keys were not typed");
             return;
         }
         state.PauseTiming();
         if (counted == 0.0) {
+            // On the page the field opens with, which the unwrapped view widened.
+            field.setPageSize(field.PageWidth, field.PageHeight);
             field.setPageViewMode();
             counted = document->getNumberOfPages();
         }
@@ -199,16 +211,33 @@ void BM_EditFieldTypingStory(benchmark::State& state)
     state.counters["median_us"] = Percentile(keys, 0.5);
     state.counters["p99_us"] = Percentile(keys, 0.99);
     state.counters["max_us"] = *std::max_element(keys.begin(), keys.end());
+    state.counters["over_5ms"] = SlowKeys(keys);
     state.counters["cpu_median_us"] = Percentile(cpu, 0.5);
     state.counters["cpu_max_us"] = *std::max_element(cpu.begin(), cpu.end());
 }
-BENCHMARK(BM_EditFieldTypingStory)
-    ->ArgNames({"view", "pages"})
-    ->ArgsProduct({{static_cast<int>(View::Wrapped), static_cast<int>(View::Page),
-                    static_cast<int>(View::Unwrapped)},
-                   {500, 2000}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->UseManualTime();
+
+// Every view at 500 and 2,000 pages.
+void StoryRows(benchmark::internal::Benchmark* rows)
+{
+    rows->ArgNames({"view", "pages"})
+        ->ArgsProduct({{static_cast<int>(View::Wrapped), static_cast<int>(View::Page),
+                        static_cast<int>(View::Unwrapped)},
+                       {500, 2000}})
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+}
+
+void BM_EditFieldTypingStory(benchmark::State& state)
+{
+    TypeIntoRealShapedStory(state, 300);
+}
+BENCHMARK(BM_EditFieldTypingStory)->Apply(StoryRows)->Iterations(2);
+
+// A long sentence typed into the paragraph of 900: 2,000 keys, once.
+void BM_EditFieldTypingLongParagraph(benchmark::State& state)
+{
+    TypeIntoRealShapedStory(state, 2'000);
+}
+BENCHMARK(BM_EditFieldTypingLongParagraph)->Apply(StoryRows)->Iterations(1);
 
 } // namespace

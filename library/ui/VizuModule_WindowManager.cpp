@@ -322,6 +322,44 @@ void UnregisterWindow(VizuGUISubjectObj* subject, const Variant& id)
     std::erase_if(state.windows, [&](const auto& entry) { return Fold(entry.first) == Fold(name); });
 }
 
+namespace {
+
+// The program's visible flag is not the window on the screen: a window
+// manager given a quick map, unmap and map can drop the window, and an unmap
+// from outside leaves it visible to the program alone. Exposure comes from
+// the window system some time after a show.
+constexpr int kExposeWaitMs = 500;
+
+bool IsExposed(const QWidget* window)
+{
+    const QWindow* platform = window->windowHandle();
+    return platform && platform->isExposed();
+}
+
+// Visible to the program and not on the screen; a minimized window comes
+// back when activated, and hiding a modal one would end its loop.
+bool IsOffScreen(const QWidget* window)
+{
+    return window->isVisible() && !IsExposed(window) && !window->isMinimized() && !window->isModal();
+}
+
+// A window still off the screen a while after it was brought forward is
+// shown again. The look comes from the event loop, as in BringToForeground.
+void KeepOnScreen(QWidget* window)
+{
+    if (IsExposed(window)) return;
+    QTimer::singleShot(kExposeWaitMs, window, [window] {
+        if (!IsOffScreen(window)) return;
+        VizuModule_Log::LogWarning(kModule + QStringLiteral("FocusRegisteredWindow : The window is not on "
+                                                            "the screen, showing it again"));
+        window->hide();
+        window->show();
+        SelectWindow(window);
+    });
+}
+
+} // namespace
+
 void FocusRegisteredWindow(VizuGUISubjectObj* subject, const Variant& id)
 {
     QWidget* window = GetRegisteredWindow(subject, id);
@@ -336,6 +374,7 @@ void FocusRegisteredWindow(VizuGUISubjectObj* subject, const Variant& id)
         }
         VizuConstUtil_System::BringCurrentProcessToFront(false);
         BringToForeground(window);
+        KeepOnScreen(window);
     });
 }
 

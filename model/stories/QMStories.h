@@ -200,6 +200,9 @@ protected:
     // Nested page items and stories, outlines, unmatched originals, order,
     // styles, index maps; no story current afterwards.
     void Event_Loaded() override;
+    // Both bring the Frettling window forward once a selection is over.
+    void Event_SelectedData() override;
+    void Event_SelectedDataCanceled() override;
     void Event_SelectedInvalidData() override;
     void Event_SelectedValidData() override;
     void Event_SetCurrentDirty() override;
@@ -226,6 +229,9 @@ private:
     void MarkChanged(std::initializer_list<int32_t> codes);
     void NotifyAssignment(const QString& message);
     bool ShowDisplayDialog(const QString& textKey, const QString& neverShowKey);
+    // The Frettling window brought forward, when a selection that was made
+    // or refused asked for it.
+    void FocusFrettlingWindow(bool selected);
 
     // The pending originals in their order of arrival, with a lookup by the
     // story ID without letter case.
@@ -246,6 +252,8 @@ private:
     std::map<int32_t, int32_t> p_PreviousIndexMap;
     // Set by a refused selection, read by the history's guard.
     bool p_SelectionRefused = false;
+    // Set when a selection begins, taken when it is over.
+    bool p_FocusAfterSelection = false;
 
     static std::atomic<int32_t> p_SortType;
 };

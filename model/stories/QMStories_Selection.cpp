@@ -9,6 +9,8 @@
 #include "model/spreads/QMSpreads.h"
 #include "model/stories/QMStories.h"
 
+#include <utility>
+
 namespace {
 
 bool SameID(const Variant& a, const Variant& b)
@@ -203,9 +205,42 @@ bool QMStories::Event_CancelSelectData()
                                  QStringLiteral(" could not be stored; it stays the current story."));
         p_SelectionRefused = true;
     }
-    if (const auto assignment = Assignment(method))
-        VizuModule_WindowManager::FocusRegisteredWindow(assignment.get(), kFrettlingWindowID);
+    // The Frettling window comes forward once the selection is over: brought
+    // now, before the new story is current, its update would hide it again
+    // at once, and a window manager can lose a window mapped, unmapped and
+    // mapped again within a few milliseconds.
+    p_FocusAfterSelection = true;
     return refused;
+}
+
+void QMStories::Event_SelectedData()
+{
+    FocusFrettlingWindow(true);
+}
+
+void QMStories::Event_SelectedDataCanceled()
+{
+    FocusFrettlingWindow(false);
+}
+
+void QMStories::FocusFrettlingWindow(bool selected)
+{
+    static const QString method = QStringLiteral("QMStories.CancelSelectData");
+    if (!std::exchange(p_FocusAfterSelection, false)) return;
+    const auto assignment = Assignment(method);
+    if (!assignment) return;
+    const bool wasShowing = VizuModule_WindowManager::IsWindowShowing(assignment.get(), kFrettlingWindowID);
+    if (HasCurrent()) {
+        VizuModule_WindowManager::FocusRegisteredWindow(assignment.get(), kFrettlingWindowID);
+        // The story's display questions, which wait for the window to be
+        // showing, were passed over while it was not.
+        if (selected && !wasShowing) UpdateDisplayPreferences(true);
+        return;
+    }
+    // Without a current story the window hides itself: it is left as
+    // bringing it forward would leave it, and never shown for a moment.
+    if (!wasShowing && VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), kFrettlingWindowID))
+        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), kFrettlingWindowID, true, false);
 }
 
 void QMStories::Event_SelectedValidData()

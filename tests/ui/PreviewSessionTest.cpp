@@ -17,9 +17,14 @@
 #include "model/notes/QMActions.h"
 #include "model/notes/QMNote.h"
 #include "model/spreads/QMSpreads.h"
+#include "model/spreads/QMStoryPreview.h"
 #include "model/stories/QMStories.h"
 #include "PreviewSamplePackage.h"
+#include "tests/common/GuiTestHelpers.h"
+#include "ui/QMFrettlingWindow.h"
 #include "ui/QMPreviewWindow.h"
+
+#include <QTest>
 
 namespace {
 
@@ -38,6 +43,7 @@ protected:
         QMAssignmentWindow::SetFactory([](int32_t id, int32_t left, int32_t top,
                                           const std::shared_ptr<QMAssignment>& assignment) -> QWidget* {
             if (id == QMPreviewWindow::kWindowID) return QMPreviewWindow::New(left, top, assignment);
+            if (id == QMFrettlingWindow::kWindowID) return QMFrettlingWindow::New(left, top, assignment);
             return new QMAssignmentWindow(id, assignment);
         });
         session = NewSession();
@@ -74,10 +80,93 @@ protected:
             ->Enabled();
     }
 
+    QMFrettlingWindow* Frettling() const
+    {
+        return qobject_cast<QMFrettlingWindow*>(
+            VizuModule_WindowManager::GetRegisteredWindow(member.get(), QMFrettlingWindow::kWindowID));
+    }
+    // The first canvas point, on a grid, over a story outline or over nothing.
+    QPoint PointOver(bool story) const
+    {
+        QMPreviewCanvas* canvas = window->cnvPreview();
+        for (int y = 30; y < canvas->height(); y += 7)
+            for (int x = 5; x < canvas->width(); x += 7) {
+                const auto found =
+                    canvas->GetPreviewObject(x - canvas->previewOffsetX(), y - canvas->previewOffsetY());
+                if (story ? std::dynamic_pointer_cast<QMStoryPreview>(found) != nullptr : found == nullptr)
+                    return {x, y};
+            }
+        return {-1, -1};
+    }
+
     std::shared_ptr<QMSession> session;
     std::shared_ptr<QMAssignment> member;
     QMPreviewWindow* window = nullptr;
 };
+
+// The show and hide events of a window, in their order.
+class VisibilityEvents : public QObject
+{
+public:
+    explicit VisibilityEvents(QWidget* window) { window->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) events << QStringLiteral("show");
+        if (event->type() == QEvent::Hide) events << QStringLiteral("hide");
+        return false;
+    }
+    QStringList events;
+};
+
+// A press selects before the Frettling window shows or hides: shown while no
+// story is current yet, its update would hide it again, and the selection
+// would show it once more.
+TEST_F(PreviewInSession, APressChangesTheFrettlingWindowsVisibilityAtMostOnce)
+{
+    QMFrettlingWindow* frettling = Frettling();
+    ASSERT_NE(frettling, nullptr);
+    VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.9.0_ShowStoryOverlays"), false, false,
+                                        Variant(true));
+    window->move(0, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    int64_t now = 0;
+    window->cnvPreview()->SetClock([&now] { return now += 10000; });
+    const QPoint story = PointOver(true);
+    const QPoint empty = PointOver(false);
+    ASSERT_NE(story, QPoint(-1, -1)) << "the sample shows no story outline";
+    ASSERT_NE(empty, QPoint(-1, -1));
+    ASSERT_FALSE(member->cp_Stories()->HasCurrent());
+
+    struct Step
+    {
+        const char* name;
+        // The user closed the window before the press.
+        bool closed;
+        bool onStory;
+        QStringList events;
+    };
+    const Step steps[] = {
+        {"a story, none current, the window closed", true, true, {"show"}},
+        {"empty page", false, false, {"hide"}},
+        {"a story after empty page", false, true, {"show"}},
+        {"empty page, the window closed", true, false, {}},
+        {"a story after that", false, true, {"show"}},
+    };
+    for (const Step& step : steps) {
+        if (step.closed)
+            VizuModule_WindowManager::ShowWindowAndNotify(member.get(), QMFrettlingWindow::kWindowID, false,
+                                                          true);
+        VisibilityEvents seen(frettling);
+        const QPoint at = step.onStory ? story : empty;
+        QTest::mouseClick(window->cnvPreview(), Qt::LeftButton, {}, at);
+        windowtest::FlushEvents();
+        EXPECT_EQ(seen.events, step.events) << step.name;
+        EXPECT_EQ(member->cp_Stories()->HasCurrent(), step.onStory) << step.name;
+        EXPECT_EQ(frettling->isVisible(), step.onStory) << step.name;
+        EXPECT_TRUE(VizuModule_WindowManager::IsWindowShowing(member.get(), QMFrettlingWindow::kWindowID))
+            << step.name;
+    }
+}
 
 TEST_F(PreviewInSession, TheTitleCarriesTheSessionsSpreadTitle)
 {

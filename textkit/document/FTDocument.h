@@ -21,6 +21,7 @@
 #include <vector>
 
 class FTInsertionPoint;
+class FTParagraphProxy;
 class FTSegment;
 class FTSpecialChar;
 class FTSpellCheckTimer;
@@ -907,10 +908,16 @@ protected:
     // The one page's positions and the view's length worked out again when
     // the slices changed height or the scale or top margin changed.
     void stackNormalPage(bool changed);
+    using PlacedSlices = std::vector<std::shared_ptr<FTParagraphProxy>>;
     // The last paragraph placed; with untilSettled the placing stops before
     // the first later paragraph that already lies where it would be put.
-    int32_t composePageProxies(int32_t firstParagraph, int32_t lastParagraph, bool toEnd, bool untilSettled);
-    void composePagePages(int32_t firstPage, int32_t lastPage, bool all);
+    // The slices placed are added to placed, when given, in their order.
+    int32_t composePageProxies(int32_t firstParagraph, int32_t lastParagraph, bool toEnd, bool untilSettled,
+                               PlacedSlices* placed = nullptr);
+    // With placed, the slices of the paragraphs from placedFrom on are taken
+    // from there (emptying it) rather than from their paragraphs.
+    void composePagePages(int32_t firstPage, int32_t lastPage, bool all, PlacedSlices* placed = nullptr,
+                          int32_t placedFrom = 0);
     void composeNormalProxies(int32_t firstParagraph, int32_t lastParagraph);
     void composeNormalPages();
     int32_t findStartParagraph(int32_t page) const;
@@ -1052,6 +1059,8 @@ private:
     }
     // Whether the paragraph's lines stand as before, given their heights before.
     bool linesStayed(FTParagraph& paragraph, const std::vector<double>& heightsBefore) const;
+    // Asks the memory for the paragraphs a walk down them reaches next.
+    void prefetchAhead(int32_t index) const;
     std::vector<double> lineHeights(FTParagraph& paragraph) const;
     // A paragraph's lines changed height in composing; pageBefore is the
     // earliest page its slices stood or stand on (-1: not known).

@@ -196,7 +196,8 @@ void FTDocument::composePageViewPages(int32_t hint)
     } else {
         return;
     }
-    const int32_t placed = composePageProxies(first, last, changed, sameParagraphs);
+    PlacedSlices placedSlices;
+    const int32_t placed = composePageProxies(first, last, changed, sameParagraphs, &placedSlices);
     const int32_t firstPage = std::max(paragraphs.at(static_cast<size_t>(first))->getFirstProxyPage() - 2, 0);
     if (changed && placed < getParagraphCount() - 1) {
         // The placing settled: the pages from the first paragraph it left
@@ -208,7 +209,9 @@ void FTDocument::composePageViewPages(int32_t hint)
         return;
     }
     const int32_t lastPage = paragraphs.at(static_cast<size_t>(last))->getLastProxyPage() + 2;
-    composePagePages(firstPage, lastPage, changed);
+    // Every page from the first is built again: from the slices just placed,
+    // while they are at hand, rather than by a second walk down the document.
+    composePagePages(firstPage, lastPage, changed, changed ? &placedSlices : nullptr, first);
 }
 
 namespace {
@@ -231,8 +234,13 @@ bool AlreadyPlaced(FTParagraph& paragraph, int32_t page, double y, double textHe
 } // namespace
 
 int32_t FTDocument::composePageProxies(int32_t firstParagraph, int32_t lastParagraph, bool toEnd,
-                                       bool untilSettled)
+                                       bool untilSettled, PlacedSlices* placed)
 {
+    const auto keep = [placed](const FTParagraph& paragraph) {
+        if (placed)
+            for (const std::shared_ptr<FTParagraphProxy>& slice : paragraph.getProxyItems())
+                placed->push_back(slice);
+    };
     const int32_t lastComposed = lastParagraph;
     const double textHeight = FTUtilities::getScaledLength(getMarginHeight(), 1.0, kPixelsPerInch);
     const int32_t wholePage = Whole(textHeight);
@@ -248,8 +256,11 @@ int32_t FTDocument::composePageProxies(int32_t firstParagraph, int32_t lastParag
         }
     }
 
+    std::vector<FTParagraph::SlicePlace> pieces;
+    pieces.reserve(8);
     int32_t i = firstParagraph;
     for (; i <= lastParagraph && i < getParagraphCount(); ++i) {
+        prefetchAhead(i);
         FTParagraph& paragraph = *paragraphs.at(static_cast<size_t>(i));
         if (untilSettled && i > lastComposed && AlreadyPlaced(paragraph, page, y, textHeight)) return i - 1;
         if (paragraph.getPageBreak()) {
@@ -258,30 +269,26 @@ int32_t FTDocument::composePageProxies(int32_t firstParagraph, int32_t lastParag
         }
         const double height = paragraph.getHeight(PlacedWithBeforeSpace(paragraph));
         if (y + height <= textHeight) {
-            // A paragraph that moved whole keeps its slice: lines that moved
-            // down a long document cost no new slices.
-            FTParagraphProxy* slice =
-                paragraph.getProxyItemCount() == 1 ? paragraph.getProxyItems().front().get() : nullptr;
-            if (slice && slice->getLineStart() == 0 && slice->getLineEnd() == paragraph.getLineCount() - 1) {
-                slice->moveTo(page, y);
-            } else {
-                paragraph.addFullProxy(page, y);
-            }
+            // A paragraph that moved keeps its slices: lines that moved down
+            // a long document cost no new slices.
+            pieces.assign(1, {page, 0, paragraph.getLineCount() - 1, y});
+            paragraph.placeSlices(pieces);
             y = SliceBottom(paragraph, *paragraph.getProxyItems().front());
+            keep(paragraph);
             continue;
         }
-        paragraph.clearProxies(-1);
         int32_t start = 0;
         int32_t end = 0;
-        if (paragraph.getProxyLines(Whole(textHeight - y), start, end, true)) {
-            paragraph.addPartialProxy(page, start, end, y);
+        if (paragraph.getProxyLinesFrom(0, Whole(textHeight - y), end)) {
+            pieces.clear();
+            pieces.push_back({page, 0, end, y});
             // A page that starts empty always takes a line, however tall, so
             // every line ends up on some page.
-            while (paragraph.getProxyLines(wholePage, start, end, false)) {
-                ++page;
-                paragraph.addPartialProxy(page, start, end, 0.0);
-            }
+            for (start = end + 1; paragraph.getProxyLinesFrom(start, wholePage, end); start = end + 1)
+                pieces.push_back({++page, start, end, 0.0});
+            paragraph.placeSlices(pieces);
             y = SliceBottom(paragraph, *paragraph.getProxyItems().back());
+            keep(paragraph);
             continue;
         }
         // Nothing fits in what is left of the page: the paragraph starts
@@ -295,11 +302,13 @@ int32_t FTDocument::composePageProxies(int32_t firstParagraph, int32_t lastParag
         // A paragraph without lines still gets its place.
         paragraph.addFullProxy(page, 0.0);
         y = SliceBottom(paragraph, *paragraph.getProxyItem(0));
+        keep(paragraph);
     }
     return std::min(i, getParagraphCount()) - 1;
 }
 
-void FTDocument::composePagePages(int32_t firstPage, int32_t lastPage, bool all)
+void FTDocument::composePagePages(int32_t firstPage, int32_t lastPage, bool all, PlacedSlices* placed,
+                                  int32_t placedFrom)
 {
     const int32_t lastIndex = getParagraphCount() - 1;
     const int32_t start = findStartParagraph(firstPage);
@@ -312,33 +321,43 @@ void FTDocument::composePagePages(int32_t firstPage, int32_t lastPage, bool all)
     } else {
         getPage(current)->clear();
     }
-    for (int32_t index = start; index <= lastIndex; ++index) {
+    // False when the slice lies past the window: the rest of its paragraph is left alone.
+    const auto take = [&](std::shared_ptr<FTParagraphProxy> slice) {
+        int32_t number = slice->getAbsolutePage();
+        if (number == current) {
+            pages.at(static_cast<size_t>(current))->addParagraph(std::move(slice));
+            return true;
+        }
+        if (number < current) return true;
+        if (number >= getNumberOfPages()) {
+            const FTPagePtr created = std::make_shared<FTPage>(parentControl());
+            pages.push_back(created);
+            number = getNumberOfPages() - 1;
+            created->setAbsolutePage(number);
+        } else if (number > lastPage && !all) {
+            return false;
+        } else {
+            getPage(number)->clear();
+        }
+        getPage(number)->addParagraph(std::move(slice));
+        current = number;
+        return true;
+    };
+    const int32_t walkedTo = placed ? std::min(placedFrom, lastIndex + 1) : lastIndex + 1;
+    for (int32_t index = start; index < walkedTo; ++index) {
+        prefetchAhead(index);
         const FTParagraph& paragraph = *paragraphs.at(static_cast<size_t>(index));
         // Past the window nothing is rebuilt, and the pages of later
         // paragraphs only grow.
         const int32_t firstOn = paragraph.getFirstProxyPage();
         if (!all && firstOn > lastPage && firstOn > current && firstOn < getNumberOfPages()) break;
-        // Walked by reference: a long document's slices are many.
-        for (const std::shared_ptr<FTParagraphProxy>& slice : paragraph.getProxyItems()) {
-            int32_t number = slice->getAbsolutePage();
-            if (number == current) {
-                pages.at(static_cast<size_t>(current))->addParagraph(slice);
-                continue;
-            }
-            if (number < current) continue;
-            if (number >= getNumberOfPages()) {
-                const FTPagePtr created = std::make_shared<FTPage>(parentControl());
-                pages.push_back(created);
-                number = getNumberOfPages() - 1;
-                created->setAbsolutePage(number);
-            } else if (number > lastPage && !all) {
-                break;
-            } else {
-                getPage(number)->clear();
-            }
-            getPage(number)->addParagraph(slice);
-            current = number;
-        }
+        for (const std::shared_ptr<FTParagraphProxy>& slice : paragraph.getProxyItems())
+            if (!take(slice)) break;
+    }
+    if (placed) {
+        for (std::shared_ptr<FTParagraphProxy>& slice : *placed)
+            take(std::move(slice));
+        placed->clear();
     }
     const FTParagraphPtr lastParagraph = getParagraph(lastIndex);
     if (!lastParagraph || lastParagraph->getProxyItemCount() == 0) return;
@@ -347,6 +366,19 @@ void FTDocument::composePagePages(int32_t firstPage, int32_t lastPage, bool all)
         pages.back()->clear();
         pages.pop_back();
     }
+}
+
+void FTDocument::prefetchAhead(int32_t index) const
+{
+    // A walk down a long document waits on memory at every paragraph: its
+    // object, its lines' block and its slice lie apart and each is found
+    // through the one before. Asked for a few paragraphs ahead, in stages,
+    // they come while the paragraphs before are placed.
+    constexpr size_t kStage = 6;
+    const auto at = static_cast<size_t>(index);
+    if (at + 3 * kStage < paragraphs.size()) __builtin_prefetch(paragraphs[at + 3 * kStage].get());
+    if (at + 2 * kStage < paragraphs.size()) paragraphs[at + 2 * kStage]->prefetchLayout(false);
+    if (at + kStage < paragraphs.size()) paragraphs[at + kStage]->prefetchLayout(true);
 }
 
 std::vector<double> FTDocument::lineHeights(FTParagraph& paragraph) const

@@ -44,10 +44,10 @@ void FTPage::clear()
     paragraphs.clear();
 }
 
-void FTPage::addParagraph(const std::shared_ptr<FTParagraphProxy>& slice)
+void FTPage::addParagraph(std::shared_ptr<FTParagraphProxy> slice)
 {
-    paragraphs.push_back(slice);
     slice->setPage(*this);
+    paragraphs.push_back(std::move(slice));
 }
 
 void FTPage::addParagraph(const FTParagraphPtr& paragraph, double composePosition)

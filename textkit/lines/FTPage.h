@@ -34,7 +34,7 @@ public:
     // the drawn range and the number are left as they are.
     void clear();
     // Appends the slice and stamps it with this page's number.
-    void addParagraph(const std::shared_ptr<FTParagraphProxy>& slice);
+    void addParagraph(std::shared_ptr<FTParagraphProxy> slice);
     // Room for count slices in all, when the page will hold that many.
     void reserveParagraphs(size_t count) { paragraphs.reserve(count); }
     // Appends a new slice over all the paragraph's lines at the compose

@@ -61,6 +61,13 @@ public:
         xPos = 0.0;
         yPos = 0.0;
     }
+    // The same over other lines of its paragraph.
+    void moveTo(int32_t newPage, int32_t firstLine, int32_t lastLine, double newComposePosition)
+    {
+        lineStart = firstLine;
+        lineEnd = lastLine;
+        moveTo(newPage, newComposePosition);
+    }
     void setXPosition(double x) { xPos = x; }
     void setYPosition(double y) { yPos = y; }
     double getYPosition() const { return yPos; }

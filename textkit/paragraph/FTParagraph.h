@@ -360,6 +360,18 @@ public:
     void addFullProxy(int32_t page, double composePosition);
     // Appends a slice over the lines; the other slices stay.
     void addPartialProxy(int32_t page, int32_t firstLine, int32_t lastLine, double composePosition);
+    // Where one slice stands and the lines it holds.
+    struct SlicePlace
+    {
+        int32_t page = 0;
+        int32_t firstLine = 0;
+        int32_t lastLine = 0;
+        double composePosition = 0.0;
+    };
+    // Slices at these places, replacing all slices, as clearing them and
+    // adding new ones would leave them; the slices there are moved rather
+    // than made again, each taking a new id.
+    void placeSlices(const std::vector<SlicePlace>& places);
 
     // The line holding the offset (from line 0) and the characters before it in that line.
     int32_t getInsertionLine(FTParagraphOffset offset, bool bias, int32_t& offsetInLine) const;
@@ -385,6 +397,18 @@ public:
     // Whether some slice begins with the line of that id.
     bool hasLineId(int32_t lineId) const;
     bool hasPageProxy(int32_t page) const;
+    // Asks the memory for what a walk over many paragraphs reads of this
+    // one's layout: the heap block of its lines and measures, or, once that
+    // has come, its first page slice. Nothing changes.
+    void prefetchLayout(bool slice) const
+    {
+        const Measures* known = lines.findExtra();
+        if (!known) return;
+        if (!slice)
+            __builtin_prefetch(known);
+        else if (!known->slices.empty())
+            __builtin_prefetch(known->slices.front().get());
+    }
     // The page of the first and the last slice; -1 without slices.
     int32_t getFirstProxyPage() const;
     int32_t getLastProxyPage() const;
@@ -394,6 +418,8 @@ public:
     // the room; on a whole empty page the first line is taken whatever its
     // height. False when no line is left or none fits.
     bool getProxyLines(int32_t availableHeight, int32_t& firstLine, int32_t& lastLine, bool clear);
+    // The same for a slice that begins with firstLine, whatever the slices are.
+    bool getProxyLinesFrom(int32_t firstLine, int32_t availableHeight, int32_t& lastLine) const;
     // A slice from startLine over the lines that fit availableHeight at the
     // display scale (last line -1: to the paragraph's end), not added to the
     // list; none without slices, without room or when the first line does

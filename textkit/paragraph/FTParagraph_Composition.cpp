@@ -504,3 +504,20 @@ void FTParagraph::addPartialProxy(int32_t page, int32_t firstLine, int32_t lastL
     editSlices().push_back(std::make_shared<FTParagraphProxy>(parentControl(), shared_from_this(), page,
                                                               firstLine, lastLine, composePosition));
 }
+
+void FTParagraph::placeSlices(const std::vector<SlicePlace>& places)
+{
+    // A paragraph across pages is cut again wherever a line before it moved:
+    // its slices move, instead of leaving their lists to be made anew.
+    Slices& kept = editSlices();
+    // Held here while it clears: clearing takes it out of the list.
+    while (kept.size() > places.size())
+        std::shared_ptr<FTParagraphProxy>(kept.back())->clear();
+    for (size_t index = 0; index < places.size(); ++index) {
+        const SlicePlace& place = places[index];
+        if (index < kept.size())
+            kept[index]->moveTo(place.page, place.firstLine, place.lastLine, place.composePosition);
+        else
+            addPartialProxy(place.page, place.firstLine, place.lastLine, place.composePosition);
+    }
+}

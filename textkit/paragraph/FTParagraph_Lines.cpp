@@ -148,6 +148,11 @@ bool FTParagraph::getProxyLines(int32_t availableHeight, int32_t& firstLine, int
 {
     if (clear) clearProxies(-1);
     firstLine = slices().empty() ? 0 : slices().back()->getLineEnd() + 1;
+    return getProxyLinesFrom(firstLine, availableHeight, lastLine);
+}
+
+bool FTParagraph::getProxyLinesFrom(int32_t firstLine, int32_t availableHeight, int32_t& lastLine) const
+{
     const int32_t last = getLineCount() - 1;
     if (firstLine > last) return false;
     // A page with nothing on it takes the first line whatever its height, so

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <thread>
@@ -238,6 +239,25 @@ TEST_F(WindowOnScreen, FocusingShowsAHiddenWindowAndBringsItForward)
     EXPECT_TRUE(WaitFor([&] { return WM::IsInForeground(window); }));
     EXPECT_FALSE(WM::IsInForeground(other));
     EXPECT_EQ(Logged(QStringLiteral("BringToForeground : Bringing window to foreground")), 1);
+}
+
+// Unmapped from outside, as a window manager that dropped it leaves it, the
+// window is visible to the program alone; bringing it forward shows it again.
+TEST_F(WindowOnScreen, FocusingShowsAgainAWindowThatIsNotOnTheScreen)
+{
+    SKIP_WITHOUT_X_SERVER();
+    TestWindow* window = Shown(10);
+    const int unmapped =
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowunmap"), QStringLiteral("--sync"),
+                                                      QString::number(window->winId())});
+    if (unmapped < 0) GTEST_SKIP() << "needs xdotool";
+    ASSERT_EQ(unmapped, 0);
+    ASSERT_TRUE(WaitFor([&] { return !window->windowHandle()->isExposed(); }));
+    ASSERT_TRUE(window->isVisible());
+
+    WM::FocusRegisteredWindow(subject.get(), 10);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(Logged(QStringLiteral("The window is not on the screen, showing it again")), 1);
 }
 
 TEST_F(WindowOnScreen, OnlyAShowingWindowStoresItsFrame)
