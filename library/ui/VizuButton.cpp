@@ -5,9 +5,11 @@
 #include "library/core/VizuConstUtil_Dictionary.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_Strings.h"
+#include "library/ui/VizuModule_DialogKeys.h"
 #include "library/ui/VizuModule_Graphics.h"
 
 #include <functional>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -162,6 +164,49 @@ void VizuButton::leaveEvent(QEvent*)
     HandleEvent_Normal();
 }
 
+// ---- Keys --------------------------------------------------------------------------------
+
+void VizuButton::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat()) {
+        m_spaceDown = true;
+        HandleEvent_Down();
+    }
+}
+
+void VizuButton::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Space || event->isAutoRepeat()) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    if (!m_spaceDown) return;
+    m_spaceDown = false;
+    HandleEvent_Click();
+    if (!p_Toggle) HandleEvent_Normal();
+}
+
+void VizuButton::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void VizuButton::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    // Space let go elsewhere presses nothing.
+    if (m_spaceDown) {
+        m_spaceDown = false;
+        HandleEvent_Normal();
+    }
+    update();
+}
+
 void VizuButton::SetState(e_State state)
 {
     p_State = state;
@@ -249,8 +294,11 @@ PicturePtr VizuButton::Cached(e_State state, const std::function<PicturePtr()>& 
 
 void VizuButton::paintEvent(QPaintEvent*)
 {
-    Graphics g(*this);
-    HandleEvent_Paint(g);
+    {
+        Graphics g(*this);
+        HandleEvent_Paint(g);
+    }
+    if (hasFocus()) VizuModule_DialogKeys::PaintFocusFrame(this, rect());
 }
 
 void VizuButton::HandleEvent_Paint(Graphics& g)

@@ -14,7 +14,9 @@ class Graphics;
 // its icons (or a short text), as a push or a toggle button, and raises Action
 // when it is clicked. Each of its six looks is made the first time it is
 // painted, at the size the button has then, and kept for the button's life:
-// icons, text, style and size are set before the first paint.
+// icons, text, style and size are set before the first paint. Where it takes
+// the keyboard focus (its owner's choice; none by default, as in a toolbar)
+// it shows the style's focus frame and Space presses it.
 class VizuButton : public QWidget
 {
     Q_OBJECT
@@ -70,6 +72,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -98,4 +104,6 @@ private:
     QString p_Text;
     // A press was taken, so its drags and its release belong to the button.
     bool m_pressed = false;
+    // Space went down on the focused button; its release presses it.
+    bool m_spaceDown = false;
 };

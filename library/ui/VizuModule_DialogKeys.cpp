@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <optional>
 #include <QAbstractButton>
+#include <QAction>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QWidget>
 #include <vector>
 
@@ -70,6 +78,86 @@ std::vector<qsizetype> Letters(const QString& caption, bool wordStartsOnly)
     return places;
 }
 
+// The page of a tab panel (or any stack of pages) the control stands on,
+// the window when it stands on none: only one page shows at a time.
+QWidget* ScopeOf(QWidget* control, QWidget* window)
+{
+    for (QWidget* up = control->parentWidget(); up && up != window; up = up->parentWidget())
+        if (qobject_cast<QStackedWidget*>(up->parentWidget())) return up;
+    return window;
+}
+
+QSet<QChar> MenuBarLetters(QWidget* window)
+{
+    QSet<QChar> letters;
+    for (const QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+        if (bar->window() != window || !bar->isVisibleTo(window)) continue;
+        for (const QAction* menu : bar->actions())
+            if (const auto marked = MarkedLetter(menu->text()))
+                letters.insert(Folded(menu->text().at(*marked)));
+    }
+    return letters;
+}
+
+void TakeMarked(const std::vector<QAbstractButton*>& buttons, QSet<QChar>& taken)
+{
+    for (const QAbstractButton* button : buttons)
+        if (const auto marked = MarkedLetter(button->text()))
+            taken.insert(Folded(button->text().at(*marked)));
+}
+
+// Push buttons choose first; letters marked by the tables are kept, whichever control comes first.
+void Mark(std::vector<QAbstractButton*>& buttons, QSet<QChar>& taken)
+{
+    std::stable_partition(buttons.begin(), buttons.end(),
+                          [](const QAbstractButton* b) { return qobject_cast<const QPushButton*>(b); });
+    TakeMarked(buttons, taken);
+    for (QAbstractButton* button : buttons) {
+        const QString marked = WithMnemonic(button->text(), taken);
+        if (marked != button->text()) button->setText(marked);
+    }
+}
+
+QPushButton* DefaultButton(QWidget* window)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->isDefault() && button->window() == window) return button;
+    return nullptr;
+}
+
+// Sees the keys no control of the window took: they come to the window last.
+class ReturnAndEscape : public QObject
+{
+public:
+    ReturnAndEscape(QWidget* window, QAbstractButton* cancel)
+        : QObject(window), m_window(window), m_cancel(cancel)
+    {
+        setObjectName(kName);
+    }
+    void SetCancel(QAbstractButton* cancel) { m_cancel = cancel; }
+    static inline const QString kName = QStringLiteral("VizuModule_DialogKeys.ReturnAndEscape");
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window || event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        QAbstractButton* button = nullptr;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            button = DefaultButton(m_window);
+        else if (key->key() == Qt::Key_Escape)
+            button = m_cancel;
+        if (!button || !button->isVisible() || !button->isEnabled()) return false;
+        button->click();
+        return true;
+    }
+
+private:
+    QWidget* m_window;
+    QPointer<QAbstractButton> m_cancel;
+};
+
 } // namespace
 
 void TabInReadingOrder(QWidget* window)
@@ -117,23 +205,27 @@ QString WithMnemonic(const QString& caption, QSet<QChar>& taken)
 void GiveMnemonics(QWidget* window)
 {
     if (!window) return;
-    std::vector<QAbstractButton*> buttons;
+    // Each scope's buttons in tab order, the window's first.
+    std::vector<QWidget*> scopes{window};
+    QHash<QWidget*, std::vector<QAbstractButton*>> buttons;
     for (QWidget* widget = window->nextInFocusChain(); widget && widget != window;
          widget = widget->nextInFocusChain()) {
         auto* button = qobject_cast<QAbstractButton*>(widget);
-        if (button && button->window() == window && button->isVisibleTo(window) && !button->text().isEmpty())
-            buttons.push_back(button);
+        if (!button || button->window() != window || button->text().isEmpty()) continue;
+        QWidget* scope = ScopeOf(button, window);
+        if (!button->isVisibleTo(scope)) continue;
+        if (!buttons.contains(scope)) scopes.push_back(scope);
+        buttons[scope].push_back(button);
     }
-    std::stable_partition(buttons.begin(), buttons.end(),
-                          [](const QAbstractButton* b) { return qobject_cast<const QPushButton*>(b); });
-    // Letters marked by the tables are kept, whichever control comes first.
-    QSet<QChar> taken;
-    for (const QAbstractButton* button : buttons)
-        if (const auto marked = MarkedLetter(button->text()))
-            taken.insert(Folded(button->text().at(*marked)));
-    for (QAbstractButton* button : buttons) {
-        const QString marked = WithMnemonic(button->text(), taken);
-        if (marked != button->text()) button->setText(marked);
+    QSet<QChar> outside = MenuBarLetters(window);
+    // What a page marks already is kept, so the controls outside the pages leave it free.
+    for (QWidget* scope : scopes)
+        TakeMarked(buttons.value(scope), outside);
+    Mark(buttons[window], outside);
+    for (QWidget* scope : scopes) {
+        if (scope == window) continue;
+        QSet<QChar> taken = outside;
+        Mark(buttons[scope], taken);
     }
 }
 
@@ -149,6 +241,28 @@ void Prepare(QWidget* window, bool focusDefault)
             return;
         }
     }
+}
+
+void AnswerReturnAndEscape(QWidget* window, QAbstractButton* cancel)
+{
+    if (!window) return;
+    if (auto* installed =
+            window->findChild<ReturnAndEscape*>(ReturnAndEscape::kName, Qt::FindDirectChildrenOnly)) {
+        installed->SetCancel(cancel);
+        return;
+    }
+    window->installEventFilter(new ReturnAndEscape(window, cancel));
+}
+
+void PaintFocusFrame(QWidget* control, const QRect& rect)
+{
+    QStyleOptionFocusRect frame;
+    frame.initFrom(control);
+    frame.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+    frame.rect = rect;
+    frame.backgroundColor = control->palette().color(QPalette::Button);
+    QStylePainter painter(control);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
 }
 
 } // namespace VizuModule_DialogKeys

@@ -9,10 +9,12 @@
 #include "library/ui/VizuEdgeAnchors.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuLink.h"
+#include "library/ui/VizuModule_DialogKeys.h"
 #include "library/ui/VizuModule_Graphics.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuProgressDialogProperties.h"
 #include "library/ui/VizuProgressWheel.h"
+#include "library/ui/VizuPushButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,14 +139,16 @@ void VizuProgressDialog::CreateControls()
     // would stand alone in a German window.
     const QString cancel =
         VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("Cancel"), false, QString());
-    m_bbnCancel = PlaceControl(new QPushButton(cancel.isEmpty() ? QStringLiteral("Cancel") : cancel, this),
+    m_bbnCancel = PlaceControl(new VizuPushButton(cancel.isEmpty() ? QStringLiteral("Cancel") : cancel, this),
                                QRect(85, 75, 100, 21), true);
     m_bbnCancel->setFont(VizuModule_Graphics::LabelFont(11, false));
     m_bbnCancel->setAutoDefault(false);
-    // The window's cancel button answers the cancel key.
-    m_bbnCancel->setShortcut(QKeySequence(Qt::Key_Escape));
     m_anchors->Anchor(m_bbnCancel, Edge::Right | Edge::Bottom);
     connect(m_bbnCancel, &QPushButton::clicked, this, [this] { Cancel(); });
+    // The window's cancel button answers the cancel key and its letter; Return, with no default
+    // button, stops nothing.
+    VizuModule_DialogKeys::GiveMnemonics(this);
+    VizuModule_DialogKeys::AnswerReturnAndEscape(this, m_bbnCancel);
 
     m_lnkWebsite = PlaceControl(new VizuLink(this), QRect(10, 80, 65, 20), true);
     m_lnkWebsite->setFocusPolicy(Qt::NoFocus);

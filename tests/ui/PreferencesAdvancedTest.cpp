@@ -2,6 +2,7 @@
 // for the next start, Reset All Dialogs, logging on and off, sending the log
 // to a server on this machine, and the update options against a local feed.
 
+#include "common/ShownText.h"
 #include "framework/AppcastUpdater.h"
 #include "library/files/VizuGlintUpdater.h"
 #include "library/files/VizuModule_FolderItem.h"
@@ -156,12 +157,14 @@ TEST_F(PreferencesLogging, OffDeletesTheLogAndDisablesSendingAndOnStartsAFreshLo
 {
     ASSERT_TRUE(Shown());
     ASSERT_TRUE(VizuModule_Log::IsLoggingEnabled());
-    EXPECT_EQ(window->bbnAdvanced_EnableLogging()->text(), QStringLiteral("Disable Logging"));
+    EXPECT_EQ(qmtest::ShownCaption(window->bbnAdvanced_EnableLogging()->text()),
+              QStringLiteral("Disable Logging"));
     EXPECT_TRUE(window->bbnAdvanced_SendLog()->isEnabled());
 
     QTest::mouseClick(window->bbnAdvanced_EnableLogging(), Qt::LeftButton);
     EXPECT_FALSE(QFile::exists(logFile));
-    EXPECT_EQ(window->bbnAdvanced_EnableLogging()->text(), QStringLiteral("Enable Logging"));
+    EXPECT_EQ(qmtest::ShownCaption(window->bbnAdvanced_EnableLogging()->text()),
+              QStringLiteral("Enable Logging"));
     EXPECT_EQ(window->bbnAdvanced_EnableLogging()->toolTip(),
               QStringLiteral("Enable logging mode for Quillmate."));
     EXPECT_FALSE(window->bbnAdvanced_SendLog()->isEnabled());
@@ -170,7 +173,8 @@ TEST_F(PreferencesLogging, OffDeletesTheLogAndDisablesSendingAndOnStartsAFreshLo
     const QString text = qmtest::ReadText(logFile);
     EXPECT_TRUE(text.startsWith(QStringLiteral("\n-- "))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Reset Log")));
-    EXPECT_EQ(window->bbnAdvanced_EnableLogging()->text(), QStringLiteral("Disable Logging"));
+    EXPECT_EQ(qmtest::ShownCaption(window->bbnAdvanced_EnableLogging()->text()),
+              QStringLiteral("Disable Logging"));
     EXPECT_TRUE(window->bbnAdvanced_SendLog()->isEnabled());
 }
 

@@ -5,7 +5,9 @@
 #include "library/tasks/VizuTask.h"
 #include "PreferencesTestSupport.h"
 
+#include <QImage>
 #include <QProgressBar>
+#include <QTest>
 
 using namespace prefstest;
 
@@ -137,6 +139,83 @@ TEST_F(PreferencesBusy, OnScreenEveryPageAndTheBusyRowFitInEnglishAndGerman)
         session->Destructor();
         sessions.clear();
         windowtest::FlushEvents();
+    }
+}
+
+// The window as a user works it by keys alone, each press going through the
+// window system, in both languages: Return presses OK, which hides the
+// window, from whichever control that does not take Return; Alt and a
+// caption's marked letter presses its control; Tab reaches the icon
+// buttons, the busy row's Cancel among them, and Space presses the one with
+// the focus, which shows it. Escape finds no cancel button and leaves the
+// window open.
+TEST_F(PreferencesBusy, OnScreenTheWindowAnswersTheKeysAUserPresses)
+{
+    SKIP_WITHOUT_X_SERVER();
+    using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    struct Case
+    {
+        const char* name;
+        // Tab goes to the busy row's Cancel first, while a task runs; else the keys start at the first focus.
+        bool tabToBusyCancel;
+        Keys english;
+        Keys german;
+        const char* outcome;
+    };
+    const Keys space = {{Qt::Key_Space, {}}};
+    const Keys ret = {{Qt::Key_Return, {}}};
+    const Keys tabThenReturn = {{Qt::Key_Tab, {}}, {Qt::Key_Return, {}}};
+    const Case cases[] = {
+        {"Tab off OK, Return", false, tabThenReturn, tabThenReturn, "hidden"},
+        {"Return on the busy row's Cancel", true, ret, ret, "hidden"},
+        {"Alt and the letter of Wrap Text",
+         false,
+         {{Qt::Key_W, Qt::AltModifier}},
+         {{Qt::Key_E, Qt::AltModifier}},
+         "wrap toggled"},
+        {"Tab to the busy row's Cancel, Space", true, space, space, "task stopped"},
+        {"Escape", false, {{Qt::Key_Escape, {}}}, {{Qt::Key_Escape, {}}}, ""},
+    };
+    for (const char* code : {"en_US", "de_DE"}) {
+        UseLanguage(QString::fromLatin1(code));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(code) + ": " + c.name);
+            ASSERT_TRUE(Shown());
+            ASSERT_TRUE(windowtest::WaitFor([this] { return window->isVisible(); }));
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            auto task = std::make_shared<StoppableTask>();
+            if (c.tabToBusyCancel) {
+                VizuModule_Tasks::SetCurrentTask(task);
+                session->NotifyAllListeners(QStringLiteral("Running Task"));
+                VizuButton* target = window->bbnCancel();
+                for (int presses = 0; presses < 80 && !target->hasFocus(); ++presses)
+                    QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+                EXPECT_TRUE(target->hasFocus());
+                const QImage focused = target->grab().toImage();
+                windowtest::SaveWindowScreenshot(
+                    *window, ShotName(QStringLiteral("preferences_focus_on_busy_cancel")));
+                target->clearFocus();
+                EXPECT_NE(target->grab().toImage(), focused) << "the focus does not show";
+                target->setFocus(Qt::TabFocusReason);
+            }
+            const bool wrapped = window->cbxAppearance_WrapText()->isChecked();
+            const bool german = QString::fromLatin1(code).startsWith(QLatin1String("de"));
+            for (const auto& [key, modifiers] : german ? c.german : c.english)
+                QTest::keyClick(window->windowHandle(), key, modifiers);
+            // A mnemonic presses its control after a short animation; the other keys act as they arrive.
+            const auto toggled = [&] { return window->cbxAppearance_WrapText()->isChecked() != wrapped; };
+            QTest::qWaitFor(toggled, std::string(c.outcome) == "wrap toggled" ? 5000 : 0);
+            const char* outcome = !window->isVisible() ? "hidden"
+                                  : task->stops > 0    ? "task stopped"
+                                  : toggled()          ? "wrap toggled"
+                                                       : "";
+            EXPECT_STREQ(outcome, c.outcome);
+            EndTask();
+            session->Destructor();
+            sessions.clear();
+            windowtest::FlushEvents();
+        }
     }
 }
 

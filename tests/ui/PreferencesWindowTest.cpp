@@ -4,6 +4,7 @@
 // box, and a change on a full disk.
 
 #include "common/FileSizeLimit.h"
+#include "common/ShownText.h"
 #include "model/base/QMPrefs.h"
 #include "PreferencesTestSupport.h"
 #include "ui/QMExportOptionsContainer.h"
@@ -130,7 +131,8 @@ TEST_F(PreferencesWindow, TheFocusGoesThroughEachPageInTheLayoutsTabOrder)
          window->cbxAppearance_ShowPasteboardStories(), window->cbxAppearance_NoteShadows(),
          window->cbxAppearance_NoteOpacity(), window->cbxAppearance_IgnoreEmptyStories(),
          window->cbxAppearance_IgnoreLockedStories(), window->cbxAppearance_ShowStoryOverlays()},
-        {window->lsbInDesign_InDesignExecutables(), window->bbnInDesign_RescanInDesignExecutables()},
+        {window->lsbInDesign_InDesignExecutables(), window->bbnInDesign_AddInDesignExecutable(),
+         window->bbnInDesign_RemoveInDesignExecutable(), window->bbnInDesign_RescanInDesignExecutables()},
         {window->bbnAdvanced_CheckUpdates(), window->cbxAdvanced_UpdateAutomatically(),
          window->pomAdvanced_Languages(), window->bbnAdvanced_ResetDialogWarnings(),
          window->bbnAdvanced_EnableLogging(), window->bbnAdvanced_SendLog(),
@@ -165,7 +167,7 @@ QStringList Captions(const QMPreferencesWindow& window)
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
         if (!button->text().isEmpty() && !qobject_cast<const QRadioButton*>(button) &&
             button->parent() != window.stdExportOptions())
-            texts << button->objectName() + QLatin1Char('=') + button->text();
+            texts << button->objectName() + QLatin1Char('=') + qmtest::ShownCaption(button->text());
     for (const QLabel* label : window.findChildren<QLabel*>())
         if (label->parent() != window.stdExportOptions())
             texts << label->objectName() + QLatin1Char('=') + label->text();

@@ -15,6 +15,7 @@
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
+#include "library/ui/VizuModule_DialogKeys.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "ui/QMBusyRow.h"
 #include "ui/QMExportOptionsContainer.h"
@@ -107,6 +108,8 @@ QMPreferencesWindow::QMPreferencesWindow()
     CreateControls();
     // A dialog shows no menu bar of its own; its shortcuts still work.
     SetMenuBar(QMMenuBar::Instance(), false);
+    // Return presses OK as in a dialog; the window has no cancel button for Escape.
+    VizuModule_DialogKeys::AnswerReturnAndEscape(this, nullptr);
     resize(600, 540);
     SetColumnWidths(lsbInDesign_InDesignExecutables(), {3, 3, 5, 6}, {});
 }
@@ -139,6 +142,7 @@ void QMPreferencesWindow::SetupTexts()
     SetupAppearanceTexts();
     SetupAdvancedTexts();
     SetupEditionTexts();
+    VizuModule_DialogKeys::GiveMnemonics(this);
 }
 
 void QMPreferencesWindow::SetupEditionTexts()

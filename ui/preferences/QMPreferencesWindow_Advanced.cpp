@@ -9,6 +9,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuModule_Alert.h"
+#include "library/ui/VizuModule_DialogKeys.h"
 #include "model/base/QMPrefs.h"
 #include "ui/preferences/QMPreferencesWindow.h"
 
@@ -56,6 +57,8 @@ void QMPreferencesWindow::UpdateAdvancedPrefs()
     VizuModule_Localization::LocalizeButton(logging ? QStringLiteral("DisableLogging")
                                                     : QStringLiteral("EnableLogging"),
                                             bbnAdvanced_EnableLogging(), false, {});
+    // The new caption marks no letter yet.
+    VizuModule_DialogKeys::GiveMnemonics(this);
     VizuGUIConstUtil_UI::SetControlEnabled(bbnAdvanced_SendLog(), logging);
 }
 

@@ -1,6 +1,7 @@
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuEdgeAnchors.h"
 #include "library/ui/VizuModule_Graphics.h"
+#include "library/ui/VizuPushButton.h"
 #include "ui/preferences/QMPreferencesWindow.h"
 #include "ui/QMExportOptionsContainer.h"
 
@@ -183,7 +184,7 @@ QWidget* Make(const ControlRow& row, QWidget* parent)
     switch (row.kind) {
     case e_Kind::PushButton:
     case e_Kind::BevelButton: {
-        auto* button = new QPushButton(text, parent);
+        auto* button = new VizuPushButton(text, parent);
         button->setAutoDefault(false);
         return button;
     }
@@ -234,8 +235,12 @@ QWidget* Make(const ControlRow& row, QWidget* parent)
                            "Assignments from within your preferred version of InDesign."));
         return list;
     }
-    case e_Kind::IconButton:
-        return new VizuButton(parent);
+    case e_Kind::IconButton: {
+        // Reached by Tab like the window's other buttons; a click leaves the focus where it was.
+        auto* button = new VizuButton(parent);
+        button->setFocusPolicy(Qt::TabFocus);
+        return button;
+    }
     case e_Kind::Pane:
         return new QMExportOptionsContainer(parent);
     case e_Kind::ProgressBar: {
@@ -384,8 +389,7 @@ void QMPreferencesWindow::SetTabOrders()
     for (int32_t number = 1; number <= kControlCount; ++number) {
         QWidget* control = Control(number);
         const e_Kind kind = Row(number).kind;
-        if (kind == e_Kind::Label || kind == e_Kind::GroupBox || kind == e_Kind::ProgressBar ||
-            kind == e_Kind::IconButton) {
+        if (kind == e_Kind::Label || kind == e_Kind::GroupBox || kind == e_Kind::ProgressBar) {
             control->setFocusPolicy(Qt::NoFocus);
             continue;
         }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace {
@@ -77,6 +80,41 @@ TEST(DialogKeys, PushButtonsChooseBeforeBoxesAndMarkedLettersAreKept)
     EXPECT_EQ(open->text(), QStringLiteral("&Open"));
     EXPECT_EQ(find->text(), QStringLiteral("F&ind"));
     EXPECT_EQ(box->text(), QStringLiteral("Open &again"));
+}
+
+// A shown menu bar's letter stays the bar's; a hidden bar claims none. The
+// pages of a tab panel show one at a time: they may share a letter, never
+// with a control outside the pages.
+TEST(DialogKeys, MenuBarsKeepTheirLettersAndPagesShareTheirs)
+{
+    QMainWindow window;
+    auto* bar = new QMenuBar(&window);
+    bar->addMenu(QStringLiteral("&Edit"));
+    bar->addMenu(QStringLiteral("&Help"));
+    window.setMenuBar(bar);
+    auto* pane = new QWidget(&window);
+    window.setCentralWidget(pane);
+    auto* ok = new QPushButton(QStringLiteral("OK"), pane);
+    auto* tabs = new QTabWidget(pane);
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    tabs->addTab(first, QStringLiteral("First"));
+    tabs->addTab(second, QStringLiteral("Second"));
+    auto* edit = new QCheckBox(QStringLiteral("Edit notes"), first);
+    auto* open = new QCheckBox(QStringLiteral("Open notes"), first);
+    auto* help = new QCheckBox(QStringLiteral("Help texts"), second);
+    auto* opaque = new QCheckBox(QStringLiteral("Opaque"), second);
+    VizuModule_DialogKeys::GiveMnemonics(&window);
+    EXPECT_EQ(ok->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Edit &notes"));
+    EXPECT_EQ(open->text(), QStringLiteral("O&pen notes"));
+    EXPECT_EQ(help->text(), QStringLiteral("Help &texts"));
+    EXPECT_EQ(opaque->text(), QStringLiteral("O&paque")) << "the other page's letter is free here";
+
+    bar->hide();
+    auto* hiddenBar = new QPushButton(QStringLiteral("Edit"), pane);
+    VizuModule_DialogKeys::GiveMnemonics(&window);
+    EXPECT_EQ(hiddenBar->text(), QStringLiteral("&Edit"));
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/ui/VizuLink.h"
 #include "library/ui/VizuModule_Alert.h"
+#include "library/ui/VizuProgressDialog.h"
 #include "MessageDialogTestSupport.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -36,6 +38,21 @@ void ExpectNothingClippedOrOverlapping(VizuDialog_Message& window)
     }
 }
 
+using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+
+bool PressesAMnemonic(const Keys& keys)
+{
+    return std::any_of(keys.begin(), keys.end(),
+                       [](const auto& key) { return key.second == Qt::AltModifier; });
+}
+
+// The keys go through the window system to the window's focused control.
+void Press(QWidget& window, const Keys& keys)
+{
+    for (const auto& [key, modifiers] : keys)
+        QTest::keyClick(window.windowHandle(), key, modifiers);
+}
+
 class MessageDialogsOnScreen : public DialogsOnScreenFixture
 {
 protected:
@@ -49,6 +66,55 @@ protected:
     {
         UI::g_AlertWidth = m_width;
         DialogsOnScreenFixture::TearDown();
+    }
+
+    // The save question answered by the keys: the answer's button, "Save",
+    // "Don't Save" or "Cancel".
+    static QString SaveQuestionAnswer(const Keys& keys)
+    {
+        bool closed = false;
+        WhenOnScreen<VizuDialog_Message>([&](VizuDialog_Message& window) {
+            EXPECT_TRUE(window.bbnOK()->hasFocus());
+            Press(window, keys);
+            // A mnemonic presses its button after a short animation.
+            closed = QTest::qWaitFor([&] { return window.isHidden(); }, 5000);
+            if (!closed) window.done(0);
+        });
+        const auto named = std::make_shared<Named>(QStringLiteral("Brochure"));
+        const e_DialogResult answer = UI::ShowOptionalSaveDialog(
+            550, UI::g_Icon_Info, QStringLiteral("SaveAssignment"), true, named, QString(), true);
+        EXPECT_TRUE(closed) << "the keys left the question open";
+        switch (answer) {
+        case e_DialogResult::OK:
+            return QStringLiteral("Save");
+        case e_DialogResult::Alternate:
+            return QStringLiteral("Don't Save");
+        default:
+            return QStringLiteral("Cancel");
+        }
+    }
+
+    // A task's progress window, which shows without taking the keyboard, once
+    // the user brings it forward: "Cancel" when the keys pressed its Cancel
+    // button, "" when they left the task running. Its only button, Cancel, has
+    // the focus and shows it.
+    static QString ProgressWindowAnswer(const Keys& keys, const QString& language)
+    {
+        VizuProgressDialog window(nullptr);
+        window.SetMessage(QStringLiteral("Exporting"), QStringLiteral("Page 1"));
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(window.bbnCancel()->hasFocus());
+        SaveScreenshot(window, QStringLiteral("progress_focus_on_cancel"), language);
+        const QImage focused = window.bbnCancel()->grab().toImage();
+        window.bbnCancel()->clearFocus();
+        EXPECT_NE(window.bbnCancel()->grab().toImage(), focused) << "the focus does not show";
+        window.bbnCancel()->setFocus(Qt::TabFocusReason);
+        Press(window, keys);
+        // Other keys act as they arrive; a mnemonic after a short animation.
+        QTest::qWaitFor([&] { return window.IsCanceled(); }, PressesAMnemonic(keys) ? 5000 : 0);
+        return window.IsCanceled() ? QStringLiteral("Cancel") : QString();
     }
 
     // Once the window is on screen: checks it, saves its picture, then answers.
@@ -123,64 +189,66 @@ TEST_F(MessageDialogsOnScreen, DialogsAndAnAlertInBothLanguages)
     }
 }
 
-// The save question as a user answers it by keys alone, each press going
-// through the window system to the focused control: Tab and Shift+Tab go
-// along the buttons as they stand (Don't Save, Cancel, Save), Space presses
-// the focused one, Return the default one, Escape Cancel, and Alt with a
-// caption's marked letter its button, in both languages.
-TEST_F(MessageDialogsOnScreen, TheSaveQuestionAnswersTheKeysAUserPresses)
+// The dialogs as a user answers them by keys alone, in both languages: Tab
+// and Shift+Tab go along the buttons as they stand (the save question's
+// Don't Save, Cancel, Save), Space presses the focused one, Return the
+// default one (the progress window has none), Escape Cancel, and Alt with a
+// caption's marked letter its button.
+TEST_F(MessageDialogsOnScreen, TheDialogsAnswerTheKeysAUserPresses)
 {
-    using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    enum class e_Dialog { SaveQuestion, ProgressWindow };
     struct Case
     {
+        e_Dialog dialog;
         const char* name;
         Keys english;
         Keys german;
-        e_DialogResult answer;
+        const char* answer;
     };
     const Keys backTwiceThenSpace = {
         {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Space, {}}};
     const Keys tabThenSpace = {{Qt::Key_Tab, {}}, {Qt::Key_Space, {}}};
+    const Keys space = {{Qt::Key_Space, {}}};
+    const Keys escape = {{Qt::Key_Escape, {}}};
+    const Keys ret = {{Qt::Key_Return, {}}};
+    using enum e_Dialog;
     const Case cases[] = {
-        {"Shift+Tab twice, Space", backTwiceThenSpace, backTwiceThenSpace, e_DialogResult::Alternate},
-        {"Tab, Space", tabThenSpace, tabThenSpace, e_DialogResult::Alternate},
-        {"Alt and the letter of Don't Save",
+        {SaveQuestion, "Shift+Tab twice, Space", backTwiceThenSpace, backTwiceThenSpace, "Don't Save"},
+        {SaveQuestion, "Tab, Space", tabThenSpace, tabThenSpace, "Don't Save"},
+        {SaveQuestion,
+         "Alt and the letter of Don't Save",
          {{Qt::Key_D, Qt::AltModifier}},
          {{Qt::Key_N, Qt::AltModifier}},
-         e_DialogResult::Alternate},
-        {"Alt and the letter of Cancel",
+         "Don't Save"},
+        {SaveQuestion,
+         "Alt and the letter of Cancel",
          {{Qt::Key_C, Qt::AltModifier}},
          {{Qt::Key_A, Qt::AltModifier}},
-         e_DialogResult::Cancel},
-        {"Space on the button focused at first",
-         {{Qt::Key_Space, {}}},
-         {{Qt::Key_Space, {}}},
-         e_DialogResult::OK},
-        {"Tab, Return",
+         "Cancel"},
+        {SaveQuestion, "Space on the button focused at first", space, space, "Save"},
+        {SaveQuestion,
+         "Tab, Return",
          {{Qt::Key_Tab, {}}, {Qt::Key_Return, {}}},
          {{Qt::Key_Tab, {}}, {Qt::Key_Return, {}}},
-         e_DialogResult::OK},
-        {"Escape", {{Qt::Key_Escape, {}}}, {{Qt::Key_Escape, {}}}, e_DialogResult::Cancel},
+         "Save"},
+        {SaveQuestion, "Escape", escape, escape, "Cancel"},
+        {ProgressWindow, "Space on the button focused at first", space, space, "Cancel"},
+        {ProgressWindow,
+         "Alt and the letter of Cancel",
+         {{Qt::Key_C, Qt::AltModifier}},
+         {{Qt::Key_A, Qt::AltModifier}},
+         "Cancel"},
+        {ProgressWindow, "Escape", escape, escape, "Cancel"},
+        {ProgressWindow, "Return, with no default button", ret, ret, ""},
     };
-    const auto named = std::make_shared<Named>(QStringLiteral("Brochure"));
     for (const QString& language : {QStringLiteral("en_US"), QStringLiteral("de_DE")}) {
         UseBothTextSystems(language);
         for (const Case& c : cases) {
             SCOPED_TRACE(language.toStdString() + ": " + c.name);
-            bool closed = false;
-            WhenOnScreen<VizuDialog_Message>([&](VizuDialog_Message& window) {
-                EXPECT_TRUE(window.bbnOK()->hasFocus());
-                for (const auto& [key, modifiers] :
-                     language.startsWith(QLatin1String("de")) ? c.german : c.english)
-                    QTest::keyClick(window.windowHandle(), key, modifiers);
-                // A mnemonic presses its button after a short animation.
-                closed = QTest::qWaitFor([&] { return window.isHidden(); }, 5000);
-                if (!closed) window.done(0);
-            });
-            EXPECT_EQ(UI::ShowOptionalSaveDialog(550, UI::g_Icon_Info, QStringLiteral("SaveAssignment"), true,
-                                                 named, QString(), true),
-                      c.answer);
-            EXPECT_TRUE(closed) << "the keys left the question open";
+            const Keys& keys = language.startsWith(QLatin1String("de")) ? c.german : c.english;
+            const QString answer =
+                c.dialog == SaveQuestion ? SaveQuestionAnswer(keys) : ProgressWindowAnswer(keys, language);
+            EXPECT_EQ(answer.toStdString(), c.answer);
         }
     }
 }

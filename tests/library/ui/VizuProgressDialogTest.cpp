@@ -6,6 +6,7 @@
 
 #include "common/ProgramLanguages.h"
 #include "common/QuietGUISession.h"
+#include "common/ShownText.h"
 #include "library/ui/VizuDialog_Message.h"
 #include "library/ui/VizuLink.h"
 #include "library/ui/VizuProgressDialogProperties.h"
@@ -134,7 +135,7 @@ TEST_F(ProgressWindow, CancelIsInTheProgramsLanguage)
     for (const auto& [code, caption] : {std::pair{"en_US", "Cancel"}, std::pair{"de_DE", "Abbrechen"}}) {
         qmtest::UseBothTextSystems(QString::fromLatin1(code));
         VizuProgressDialog window(nullptr);
-        EXPECT_EQ(window.bbnCancel()->text(), QString::fromLatin1(caption)) << code;
+        EXPECT_EQ(qmtest::ShownCaption(window.bbnCancel()->text()), QString::fromLatin1(caption)) << code;
     }
     qmtest::TakedownProgramLocalization();
 }
@@ -390,7 +391,8 @@ TEST_F(ProgressWindow, CancelShowsCancelingAndTheCloseTimerHidesTheWindow)
         window.timClose()->setInterval(20);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        EXPECT_EQ(window.bbnCancel()->text(), QStringLiteral("Cancel")) << "the same in every language";
+        EXPECT_EQ(qmtest::ShownCaption(window.bbnCancel()->text()), QStringLiteral("Cancel"))
+            << "the same in every language";
         QTest::mouseClick(window.bbnCancel(), Qt::LeftButton);
         EXPECT_TRUE(window.IsCanceled());
         EXPECT_EQ(Title(window), QString::fromUtf8(canceling));
