@@ -205,7 +205,7 @@ TEST_F(PreferencesBusy, OnScreenTheWindowAnswersTheKeysAUserPresses)
                 QTest::keyClick(window->windowHandle(), key, modifiers);
             // A mnemonic presses its control after a short animation; the other keys act as they arrive.
             const auto toggled = [&] { return window->cbxAppearance_WrapText()->isChecked() != wrapped; };
-            QTest::qWaitFor(toggled, std::string(c.outcome) == "wrap toggled" ? 5000 : 0);
+            static_cast<void>(QTest::qWaitFor(toggled, std::string(c.outcome) == "wrap toggled" ? 5000 : 0));
             const char* outcome = !window->isVisible() ? "hidden"
                                   : task->stops > 0    ? "task stopped"
                                   : toggled()          ? "wrap toggled"

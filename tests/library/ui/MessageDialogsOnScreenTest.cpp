@@ -113,7 +113,8 @@ protected:
         window.bbnCancel()->setFocus(Qt::TabFocusReason);
         Press(window, keys);
         // Other keys act as they arrive; a mnemonic after a short animation.
-        QTest::qWaitFor([&] { return window.IsCanceled(); }, PressesAMnemonic(keys) ? 5000 : 0);
+        static_cast<void>(
+            QTest::qWaitFor([&] { return window.IsCanceled(); }, PressesAMnemonic(keys) ? 5000 : 0));
         return window.IsCanceled() ? QStringLiteral("Cancel") : QString();
     }
 
