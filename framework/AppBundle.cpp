@@ -44,6 +44,14 @@ QString ProgramName()
     return Edition::IsRecipient() ? QStringLiteral("Parcelmate") : QStringLiteral("Quillmate");
 }
 
+QString ProgramOfExecutable(const QString& executable)
+{
+    if (executable == QLatin1String(QM_CARRIED_PROGRAM)) return QStringLiteral("Parcelmate");
+    for (const QString& program : {QStringLiteral("Quillmate"), QStringLiteral("Parcelmate")})
+        if (executable.compare(program, Qt::CaseInsensitive) == 0) return program;
+    return executable;
+}
+
 FolderItemPtr ExecutableFile()
 {
     return FolderItem::FromPath(ExecutablePath());

@@ -10,6 +10,10 @@ namespace AppBundle {
 
 // "Quillmate" or "Parcelmate", by edition.
 QString ProgramName();
+// The program a process of that executable file name is, as its user names
+// it: "Quillmate" or "Parcelmate" (also for the carried program in lib/);
+// any other name as it is.
+QString ProgramOfExecutable(const QString& executable);
 FolderItemPtr ExecutableFile();
 // The folder that holds the program as its user sees it: the executable's,
 // or the unpacked folder whose lib/ holds the executable beside the launcher.

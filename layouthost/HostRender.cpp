@@ -356,36 +356,54 @@ constexpr qint64 kImageBytes = 4;
 constexpr qint64 kEncodedBytes = 1;
 constexpr qint64 kProgressiveBytes = 6;
 
-std::pair<qint64, qint64> PixelSize(pugi::xml_node page, double resolution)
+// The page's size in pixels, counted in floating point: a page of a
+// trillion points is too many pixels to count in whole numbers.
+struct Pixels
+{
+    double width = 0;
+    double height = 0;
+    bool Drawable() const { return width >= 1 && height >= 1 && width * height <= double(kMaxPixels); }
+    qint64 Count() const { return static_cast<qint64>(width) * static_cast<qint64>(height); }
+};
+
+Pixels PixelSize(pugi::xml_node page, double resolution)
 {
     const QSizeF size = PageSize(page);
     const double scale = resolution / 72;
-    return {std::llround(size.width() * scale), std::llround(size.height() * scale)};
+    return {std::round(size.width() * scale), std::round(size.height() * scale)};
 }
 
 } // namespace
 
 qint64 MemoryToDraw(pugi::xml_node page, double resolution, bool progressive)
 {
-    const auto [width, height] = PixelSize(page, resolution);
+    const Pixels pixels = PixelSize(page, resolution);
     // A page past the bound on pixels is refused before anything is drawn.
-    if (width * height > kMaxPixels) return 0;
-    return width * height * (kImageBytes + kEncodedBytes + (progressive ? kProgressiveBytes : 0));
+    if (!pixels.Drawable()) return 0;
+    return pixels.Count() * (kImageBytes + kEncodedBytes + (progressive ? kProgressiveBytes : 0));
 }
 
 QImage PageImage(PageRenderer& renderer, pugi::xml_node page, double resolution, QString* error)
 {
     const double scale = resolution / 72;
-    const auto [width, height] = PixelSize(page, resolution);
-    if (width < 1 || height < 1 || width * height > kMaxPixels) {
+    const Pixels pixels = PixelSize(page, resolution);
+    if (!pixels.Drawable()) {
         if (error)
             *error = QStringLiteral("the page would be %1 x %2 pixels at %3 dpi, more than can be exported")
-                         .arg(width)
-                         .arg(height)
+                         .arg(pixels.width, 0, 'f', 0)
+                         .arg(pixels.height, 0, 'f', 0)
                          .arg(resolution);
         return {};
     }
-    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    QImage image(static_cast<int>(pixels.width), static_cast<int>(pixels.height), QImage::Format_RGB32);
+    // Qt makes no image of a line longer than it can address, nor one the memory refuses.
+    if (image.isNull()) {
+        if (error)
+            *error = QStringLiteral("no image of %1 x %2 pixels can be made")
+                         .arg(pixels.width, 0, 'f', 0)
+                         .arg(pixels.height, 0, 'f', 0);
+        return {};
+    }
     image.fill(Qt::white);
     const int dotsPerMeter = static_cast<int>(std::lround(resolution / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);

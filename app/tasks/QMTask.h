@@ -6,6 +6,7 @@
 #include "library/tasks/VizuTask.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QString>
@@ -128,8 +129,11 @@ protected:
     // random letters and digits + its extension.
     static FolderItemPtr HiddenSibling(const FolderItemPtr& item);
     // Moves the made item to the place, replacing what stands there; on
-    // failure the place is as it was.
-    static bool MoveIntoPlace(MadeItem& made, const FolderItemPtr& place, const QString& method);
+    // failure the place is as it was. Where given, sound is asked once the
+    // made item stands in the place: when it answers false, the made item
+    // goes and what stood there comes back.
+    static bool MoveIntoPlace(MadeItem& made, const FolderItemPtr& place, const QString& method,
+                              const std::function<bool()>& sound = {});
 
 private:
     bool CreateFrettleSetSteps();

@@ -62,7 +62,8 @@ FolderItemPtr QMTask::HiddenSibling(const FolderItemPtr& item)
     }
 }
 
-bool QMTask::MoveIntoPlace(MadeItem& made, const FolderItemPtr& place, const QString& method)
+bool QMTask::MoveIntoPlace(MadeItem& made, const FolderItemPtr& place, const QString& method,
+                           const std::function<bool()>& sound)
 {
     std::optional<MadeItem> old;
     if (place->Exists() || std::filesystem::is_symlink(place->Path())) {
@@ -73,6 +74,11 @@ bool QMTask::MoveIntoPlace(MadeItem& made, const FolderItemPtr& place, const QSt
     }
     if (!Rename(made.Item(), place, method)) {
         if (old) Rename(old->Item(), place, method);
+        return false;
+    }
+    if (sound && !sound()) {
+        // Moved back, the made item goes as unkept.
+        if (Rename(place, made.Item(), method) && old) Rename(old->Item(), place, method);
         return false;
     }
     made.Keep();
@@ -171,17 +177,22 @@ bool QMTask::CreateFrettleSetSteps()
     RunTaskReport();
 
     const auto set = session->GetCurrentFrettleSet();
-    bool opened = false;
-    if (succeeded && !Stopping() && MoveIntoPlace(built, setFolder, kMethod)) {
+    // A script may end without a set to open (the host would not open the
+    // document): what stood at the place is given up only for a set that opens.
+    const auto opens = [&] {
         if (!VizuModule_FolderItem::CheckFolder(kMethod, setFolder,
                                                 QStringLiteral("Frettle Set Contents Folder"),
-                                                e_FolderItem_State::ReadWrite))
+                                                e_FolderItem_State::ReadWrite)) {
             VizuModule_Log::LogError(kMethod + QStringLiteral(" : Couldn't read Frettle Set"));
-        else if (!set || !set->OpenFolder(setFolder, false))
+            return false;
+        }
+        if (!set || !set->OpenFolder(setFolder, false)) {
             VizuModule_Log::LogError(kMethod + QStringLiteral(" : Failed to open Frettle Set."));
-        else
-            opened = true;
-    }
+            return false;
+        }
+        return true;
+    };
+    const bool opened = succeeded && !Stopping() && MoveIntoPlace(built, setFolder, kMethod, opens);
     if (!opened) {
         if (!m_CauseTold)
             ShowTaskDialog(560, VizuGUIConstUtil_UI::g_Icon_Error,

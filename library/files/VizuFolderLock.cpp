@@ -1,5 +1,6 @@
 #include "library/files/VizuFolderLock.h"
 
+#include "framework/AppBundle.h"
 #include "framework/FileWrite.h"
 #include "library/files/VizuModule_Log.h"
 
@@ -109,15 +110,6 @@ bool IsRunning(const LockInfo& info)
     if (::kill(static_cast<pid_t>(info.pid), 0) != 0 && errno != EPERM) return false;
     const QString name = ProcessName(info.pid);
     return name.isEmpty() || info.process.isEmpty() || name == info.process;
-}
-
-// The lock file names the holder's process by its executable; the user reads
-// the program's name.
-QString ProgramNamed(const QString& process)
-{
-    for (const QString& program : {QStringLiteral("Quillmate"), QStringLiteral("Parcelmate")})
-        if (process.compare(program, Qt::CaseInsensitive) == 0) return program;
-    return process;
 }
 
 // The folders this process holds, by their canonical paths.
@@ -357,7 +349,8 @@ VizuFolderLock::e_Result VizuFolderLock::HeldBy(qint64 pid, const QString& proce
 {
     m_Holder.pid = pid;
     m_Holder.host = host;
-    m_Holder.program = ProgramNamed(process);
+    // The lock file names the holder's process by its executable; the user reads the program's name.
+    m_Holder.program = AppBundle::ProgramOfExecutable(process);
     const QFileInfo info(QDir(m_FolderPath).filePath(FileName()));
     m_Holder.user = info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner();
     VizuModule_Log::LogWarning(kMethod + QStringLiteral(" : ") + m_FolderPath +

@@ -28,10 +28,12 @@ bool IsJoiner(QChar c)
     return c == QLatin1Char('\'') || c == QChar(0x2019) || c == QLatin1Char('-');
 }
 
-// The dictionaries know the typewriter's apostrophe only.
+// The dictionaries know the typewriter's apostrophe only, and letters in
+// their composed form: text pasted from some documents spells "ü" as "u"
+// and a combining diaeresis.
 QString ForDictionary(QString word)
 {
-    return word.replace(QChar(0x2019), QLatin1Char('\''));
+    return word.replace(QChar(0x2019), QLatin1Char('\'')).normalized(QString::NormalizationForm_C);
 }
 
 using Registry = std::map<QString, std::shared_ptr<VizuSpellChecker>>;

@@ -232,6 +232,41 @@ TEST_F(ExportTest, ExportsThatCannotBeMadeRaise)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("a.pdf"))));
 }
 
+// A page whose pixels at the resolution overflow a count in whole numbers, or
+// make a line longer than an image can hold, raises and writes no file.
+TEST_F(ExportTest, APageOfMorePixelsThanCanBeCountedOrHeldRaises)
+{
+    const struct
+    {
+        const char* bounds;
+        const char* error;
+    } cases[] = {
+        {"0 0 1e12 1e12", "more than can be exported"},
+        {"0 0 1e300 1e300", "more than can be exported"},
+        // 110 million pixels wide and one high at 128 dpi: fewer than the bound.
+        {"0 0 0.5625 61875000", "Cannot export page tro1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bounds);
+        QFile::remove(Path(QStringLiteral("large.jpg")));
+        std::vector<qmtest::PackageEntry> entries = qmtest::LayoutPackageEntries();
+        ASSERT_TRUE(entries[6].bytes.contains("Self=\"ub1\" GeometricBounds=\"0 0 600 400\""));
+        entries[6].bytes.replace("Self=\"ub1\" GeometricBounds=\"0 0 600 400\"",
+                                 QByteArray("Self=\"ub1\" GeometricBounds=\"") + c.bounds + '"');
+        ASSERT_TRUE(qmtest::WritePackage(Path(QStringLiteral("large.indd")), entries));
+        Run(QStringLiteral("var d = app.open(File(dir + \"large.indd\"), false);\n"
+                           "var p = app.jpegExportPreferences;\n"
+                           "p.exportResolution = 128;\n"
+                           "p.jpegExportRange = ExportRangeOrAllPages.EXPORT_RANGE;\n"
+                           "p.pageString = \"tro1\";"));
+        const QString error =
+            Fail(QStringLiteral("d.exportFile(ExportFormat.JPG, File(dir + \"large.jpg\"));"));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.error))) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("large.jpg"))));
+        Run(QStringLiteral("d.close();"));
+    }
+}
+
 TEST_F(ExportTest, ThePdfHasEveryPageAtItsOwnSize)
 {
     EXPECT_EQ(

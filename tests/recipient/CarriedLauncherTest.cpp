@@ -295,6 +295,45 @@ TEST_F(CarriedLauncher, AComputerThatCannotRunTheProgramIsToldWhyAndTheProgramIs
     }
 }
 
+// A system of another C library (musl's, or one kept where Debian's is not)
+// lacks the dynamic linker the program names; ldd there finds every library.
+TEST_F(CarriedLauncher, AComputerWithoutTheProgramsDynamicLinkerIsToldSo)
+{
+    const QByteArray linker = "/lib64/ld-linux-x86-64.so.2";
+    const QByteArray absent = "/lib64/ld-linux-x86-64.so.X";
+    QByteArray program = qmtest::ReadBytes(kCarried + QLatin1Char('/') + kProgram);
+    const qsizetype at = program.indexOf(linker);
+    ASSERT_GE(at, 0) << "the carried program names " << linker.toStdString();
+    program.replace(at, linker.size(), absent);
+    const QString path = folder + QLatin1Char('/') + kProgram;
+    ASSERT_TRUE(qmtest::WriteBytes(path, program));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    Fake(kSoundSystem, {{QStringLiteral("zenity"), true}});
+    const struct
+    {
+        const char* language;
+        QString reason;
+        QString minimum;
+    } cases[] = {
+        {"LANG=en_US.UTF-8",
+         QStringLiteral(
+             "It has no GNU C library: the dynamic linker /lib64/ld-linux-x86-64.so.X is missing."),
+         kMinimum},
+        {"LANG=de_DE.UTF-8",
+         QStringLiteral(
+             "Er hat keine GNU-C-Bibliothek: Der dynamische Linker /lib64/ld-linux-x86-64.so.X fehlt."),
+         kMinimumGerman},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const LaunchResult run = Start({{QString::fromLatin1(c.language)}});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.terminal.contains(c.reason)) << run.terminal.toStdString();
+        EXPECT_TRUE(run.terminal.contains(c.minimum)) << run.terminal.toStdString();
+        EXPECT_TRUE(WindowText(run).contains(c.reason)) << WindowText(run).toStdString();
+    }
+}
+
 TEST_F(CarriedLauncher, EachWayToShowTheReasonIsTriedInTurnUntilOneShowsIt)
 {
     struct Case

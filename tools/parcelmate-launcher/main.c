@@ -11,6 +11,7 @@
 // speak: the program's stored choice, else the environment as Qt reads it.
 #define _GNU_SOURCE
 #include <ctype.h>
+#include <elf.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -253,8 +254,9 @@ static int Run(char* const arguments[], Text* output)
 
 typedef struct
 {
-    const char* machine; // not NULL: not an x86-64 PC
-    char cLibrary[64];   // its version, when older than the program needs
+    const char* machine;   // not NULL: not an x86-64 PC
+    char loader[PATH_MAX]; // the program's dynamic linker, when this system has none there
+    char cLibrary[64];     // its version, when older than the program needs
     bool oldCxx;
     char* missing[kMaxMissing];
     int missingCount;
@@ -262,7 +264,7 @@ typedef struct
 
 static bool TooOld(const Reasons* reasons)
 {
-    return reasons->machine || reasons->cLibrary[0] || reasons->oldCxx;
+    return reasons->machine || reasons->loader[0] || reasons->cLibrary[0] || reasons->oldCxx;
 }
 static bool Found(const Reasons* reasons)
 {
@@ -300,6 +302,32 @@ static void CLibraryVersion(Reasons* reasons)
     free(answer.data);
 }
 
+// The dynamic linker the program names (its ELF interpreter), when it names one.
+static bool InterpreterOf(const char* program, char* interpreter, size_t size)
+{
+    const int file = open(program, O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    Elf64_Ehdr header;
+    bool found = false;
+    if (pread(file, &header, sizeof header, 0) == (ssize_t)sizeof header &&
+        !memcmp(header.e_ident, ELFMAG, SELFMAG) && header.e_ident[EI_CLASS] == ELFCLASS64 &&
+        header.e_phentsize == sizeof(Elf64_Phdr)) {
+        for (int i = 0; !found && i < header.e_phnum; ++i) {
+            Elf64_Phdr segment;
+            if (pread(file, &segment, sizeof segment,
+                      (off_t)(header.e_phoff + (Elf64_Off)i * sizeof segment)) != (ssize_t)sizeof segment)
+                break;
+            if (segment.p_type != PT_INTERP) continue;
+            if (segment.p_filesz == 0 || segment.p_filesz > size) break;
+            found = pread(file, interpreter, segment.p_filesz, (off_t)segment.p_offset) ==
+                    (ssize_t)segment.p_filesz;
+            interpreter[segment.p_filesz - 1] = '\0';
+        }
+    }
+    close(file);
+    return found;
+}
+
 // The dynamic linker's list (through ldd) of what the program and Qt's
 // display plugin load. Without ldd the start itself has to tell.
 static Reasons FindReasons(const char* program, const char* platform)
@@ -308,6 +336,13 @@ static Reasons FindReasons(const char* program, const char* platform)
     static struct utsname system;
     if (uname(&system) == 0 && strcmp(system.machine, "x86_64") != 0) {
         reasons.machine = system.machine;
+        return reasons;
+    }
+    // A system of another C library (musl's, or one kept elsewhere) lacks the
+    // linker the program names: nothing of it could start, ldd cannot tell.
+    char loader[PATH_MAX];
+    if (InterpreterOf(program, loader, sizeof loader) && access(loader, X_OK) != 0) {
+        strcpy(reasons.loader, loader);
         return reasons;
     }
     char* arguments[] = {"ldd", (char*)program, (char*)platform, NULL};
@@ -376,6 +411,11 @@ static Text Explain(const Reasons* reasons, const char* folder)
                   Say("This computer is not a 64-bit PC (x86-64) but %s.\n",
                       "Dieser Computer ist kein 64-Bit-PC (x86-64), sondern %s.\n"),
                   reasons->machine);
+    if (reasons->loader[0])
+        AddFormat(&message,
+                  Say("It has no GNU C library: the dynamic linker %s is missing.\n",
+                      "Er hat keine GNU-C-Bibliothek: Der dynamische Linker %s fehlt.\n"),
+                  reasons->loader);
     if (reasons->cLibrary[0])
         AddFormat(&message,
                   Say("Its C library is version %s, older than 2.35.\n",

@@ -6,6 +6,7 @@
 #include "app/application/QMFolderType.h"
 #include "app/AssignmentEditing.h"
 #include "app/LayoutInstallationsSupport.h"
+#include "common/FileContents.h"
 #include "common/IdmlPackages.h"
 #include "common/Samples.h"
 #include "framework/OpenDialog.h"
@@ -469,6 +470,32 @@ TEST_F(GenerateHostTest, AHostThatCannotLaunchLeavesWhatStoodAtThePlace)
     EXPECT_EQ(Hidden(Path(QStringLiteral("sets"))), QStringList());
     EXPECT_EQ(DialogKeys().filter(QStringLiteral("NotCompleted")),
               QStringList{"CreateFrettleSetNotCompleted"});
+}
+
+// A document the host will not open (one entry of its package leads out of
+// it) runs the script to its end without a set to open: the set that stood
+// at the place stays, and nothing half built is left beside it.
+TEST_F(GenerateHostTest, ADocumentTheHostRefusesLeavesTheSetThatStoodAtThePlace)
+{
+    const QString root = Path(QStringLiteral("sets/Layers.qmts"));
+    const QString original = root + QStringLiteral("/Base/Original.idml");
+    const QByteArray originalBytes = qmtest::ReadBytes(original);
+    ASSERT_FALSE(originalBytes.isEmpty());
+    ASSERT_TRUE(set()->Close(true));
+    const QStringList before = Listing(root);
+    std::vector<qmtest::PackageEntry> entries = qmtest::ReadPackage(Path(QStringLiteral("docs/Layers.indd")));
+    entries.push_back({QStringLiteral("../Stories/Outside.xml"), QByteArray("<Story/>")});
+    ASSERT_TRUE(qmtest::WritePackage(Path(QStringLiteral("docs/Escaping.indd")), entries));
+
+    dialogs.clear();
+    EXPECT_EQ(Create(Path(QStringLiteral("docs/Escaping.indd")), QStringLiteral("Layers")),
+              VizuModule_Tasks::e_TaskResult::Failed);
+    EXPECT_EQ(Listing(root), before);
+    EXPECT_EQ(qmtest::ReadBytes(original), originalBytes);
+    EXPECT_EQ(Hidden(Path(QStringLiteral("sets"))), QStringList());
+    EXPECT_EQ(DialogKeys().filter(QStringLiteral("NotCompleted")),
+              QStringList{"CreateFrettleSetNotCompleted"});
+    EXPECT_FALSE(set()->IsOpen());
 }
 
 // A socket folder that no host can answer on is told at once, naming the

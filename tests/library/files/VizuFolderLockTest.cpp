@@ -64,6 +64,12 @@ TEST_F(FolderLock, TheSecondSessionIsRefusedAndToldWhoHoldsTheFolder)
              return std::unique_ptr<VizuFolderLock>();
          },
          "Quillmate", false},
+        {"the carried Parcelmate, which its launcher starts from lib/",
+         [](const QString& path) {
+             EXPECT_TRUE(qmtest::WriteLockFromAnotherComputer(path, QM_CARRIED_PROGRAM));
+             return std::unique_ptr<VizuFolderLock>();
+         },
+         "Parcelmate", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -112,6 +112,7 @@ TEST(VizuSpellChecker, AnswersQueuedWordsOnItsThreadAndKeepsTheAnswers)
     EXPECT_EQ(again, first) << "a word waiting is queued once";
     EXPECT_EQ(Answer(checker, QStringLiteral("Strasse")), false);
     EXPECT_EQ(Answer(checker, QStringLiteral("Grüße")), true);
+    EXPECT_EQ(Answer(checker, QStringLiteral("Gru\u0308\u00DFe")), true) << "its diaeresis combining";
     EXPECT_EQ(checker.GetState(), VizuSpellChecker::State::Ready);
     uint64_t none = 0;
     EXPECT_EQ(checker.IsKnown(QStringLiteral("Strasse"), none), false) << "kept";
