@@ -3,11 +3,9 @@
 // The program's English texts, for benchmarks whose windows ask for them;
 // no alert window ever opens.
 
-#include "library/localization/QMLanguage_English.h"
 #include "library/localization/QMLocalization_English.h"
-#include "library/localization/VizuLanguages.h"
 #include "library/localization/VizuModule_Localization.h"
-#include "library/ui/VizuLocalizationAlert.h"
+#include "tests/common/ProgramLanguages.h"
 
 #include <memory>
 
@@ -15,11 +13,7 @@ namespace bench {
 
 inline void UseEnglishTexts()
 {
-    VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
-    VizuLanguages::Setup();
-    VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
-    VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
-    VizuLanguages::SetLanguage(QStringLiteral("en_US"));
+    qmtest::UseEnglishTextsQuietly();
     VizuModule_Localization::Setup();
     VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_English>());
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <QFileDevice>
 #include <unistd.h>
@@ -30,6 +31,16 @@ int Step(const char* what)
         hook = g_StepHook;
     }
     return hook ? hook(what) : 0;
+}
+
+int SyncFolder(const std::string& folder)
+{
+    if (const int failure = Step("sync"); failure != 0) return failure;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int failure = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return failure;
 }
 
 void Testing::SetStepHook(std::function<int(const char* what)> hook)

@@ -3,6 +3,7 @@
 #include <functional>
 #include <QByteArray>
 #include <QString>
+#include <string>
 
 class QIODevice;
 
@@ -29,6 +30,9 @@ QString Reason(int error);
 // write of the functions above and of the folder journal asks first, so a
 // test can fail one (a full disk) or end the process at one (a power cut).
 int Step(const char* what);
+
+// Makes the folder's entries durable (a "sync" step); 0 or the error number.
+int SyncFolder(const std::string& folder);
 
 namespace Testing {
 // Answers Step in place of the file system (an empty function: every step goes on).

@@ -54,16 +54,7 @@ bool IsOutsidePath(const QString& path)
     return path.startsWith(QLatin1Char('/')) && path.size() > 1 && FitsOnALine(path);
 }
 
-// Makes the folder's entries durable; 0 or the error number.
-int SyncFolder(const std::string& path)
-{
-    if (const int failure = FileWrite::Step("sync"); failure != 0) return failure;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int failure = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return failure;
-}
+using FileWrite::SyncFolder;
 
 // Writes a new file, its bytes synced; 0 or the error number (nothing left then).
 int WriteNew(const std::string& path, int mode, const std::function<int(int fd)>& write)

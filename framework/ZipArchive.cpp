@@ -94,12 +94,8 @@ constexpr char kTemporarySuffix[] = ".qmpart";
 // Makes the folder's entry for the file durable; 0 or the error number.
 int SyncFolderOf(const std::string& path)
 {
-    if (const int failure = FileWrite::Step("sync"); failure != 0) return failure;
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const int failure = fd < 0 || ::fsync(fd) != 0 ? errno : 0;
-    if (fd >= 0) ::close(fd);
-    return failure;
+    return FileWrite::SyncFolder(folder.empty() ? "." : folder);
 }
 
 } // namespace
