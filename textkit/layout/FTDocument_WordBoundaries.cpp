@@ -47,6 +47,7 @@ public:
     }
     // A step back from the document's start cannot move: the walk ends there.
     bool blockedAtStart() const { return !forward && p->isBeginning(); }
+    bool blockedAtParagraphStart() const { return !forward && p->offset == 0; }
 
 private:
     const FTDocument& document;
@@ -87,6 +88,9 @@ FTInsertionOffsetPtr FTDocument::findWordBoundaryAtInsertion(bool forward, bool 
     }
     // The word.
     while (!c.isEmpty() && (!FTUtilities::isWordDivider(c) || IsNul(c))) {
+        // Back, a word begins no earlier than its paragraph: a step from there
+        // onto the start of an empty first paragraph would end the walk there.
+        if (walk.blockedAtParagraphStart()) return walk.position();
         walk.step();
         if (walk.atLimit()) return walk.position();
         c = walk.character();

@@ -118,6 +118,10 @@ TEST_F(FormattedTextWidgetKeysTest, CaretKeysMoveAndSelectWithoutUndoSteps)
         {"ab|c", "S-Left", "a[b]c", ""},
         {"ab|c", "S-Right", "ab[c]", ""},
         {"one two| three", "C-Left", "one |two three", ""},
+        // A word begins at its paragraph's start, after an empty first paragraph too.
+        {"\nb\n|The ferry", "C-Left", "\n|b\nThe ferry", ""},
+        {"\nbc|", "C-Left", "\n|bc", ""},
+        {"\nbc|", "C-S-Left", "\n[bc]", ""},
         {"one |two three", "C-Right", "one two| three", ""},
         {"one two|", "C-S-Left", "one [two]", ""},
         {"|one two", "C-S-Right", "[one] two", ""},
