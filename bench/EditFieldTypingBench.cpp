@@ -16,13 +16,25 @@
 // 2,000 pages as page view counts them, the caret in the paragraph of 900
 // characters in the middle. first_us is the first key; over_5ms counts the
 // keys slower than 5 ms. The long-paragraph rows type 2,000 keys there.
+//
+// The rows of sample stories (BM_EditFieldTypingSampleStory) do the same on
+// the longest stories of the shared sample packages, filled as the Frettling
+// window fills the field, with their styles: each story repeated to the
+// pages, 2,000 keys into the middle of its longest paragraph, joined with
+// the next ones where it is shorter than 850 characters.
 
+#include "framework/XmlDocument.h"
 #include "GuiApplication.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Global.h"
+#include "idml/IDML_Story.h"
 #include "idml/IDML_Table.h"
+#include "IdmlBenchStories.h"
 #include "library/files/VizuModule_Log.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/stories/QMStory.h"
+#include "model/styles/QMColors.h"
+#include "model/styles/QMStyles.h"
 #include "RealShapedStory.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/paragraph/FTParagraph.h"
@@ -32,9 +44,13 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
+#include <pugixml.hpp>
 #include <QApplication>
 #include <QStringList>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -58,11 +74,13 @@ struct Field
 {
     std::shared_ptr<QMAssignment> assignment;
     std::unique_ptr<QMEditField> field;
+    // What the field's text came from, kept while it is typed into.
+    std::vector<std::shared_ptr<const void>> kept;
 };
 
 // The field as the Frettling window holds it: bound to an assignment, 700 by
-// 520, text at 12, in the view asked for, shown with the focus.
-Field NewField(View view, const QString& text)
+// 520, text at 12, filled, in the view asked for, shown with the focus.
+Field NewField(View view, const std::function<void(Field&)>& fill)
 {
     EnsureGuiApplication();
     IDML_Global::Setup();
@@ -76,7 +94,7 @@ Field NewField(View view, const QString& text)
     field.resize(700, 520);
     field.setDefaultFontSize(12);
     field.open();
-    field.setText(text);
+    fill(made);
     switch (view) {
     case View::Wrapped:
         field.setEditViewMode(0.01);
@@ -95,6 +113,11 @@ Field NewField(View view, const QString& text)
     field.setFocus();
     QApplication::setActiveWindow(&field);
     return made;
+}
+
+Field NewField(View view, const QString& text)
+{
+    return NewField(view, [&text](Field& made) { made.field->setText(text); });
 }
 
 void BM_EditFieldTyping(benchmark::State& state)
@@ -155,26 +178,35 @@ double SlowKeys(const std::vector<double>& keys)
         std::count_if(keys.begin(), keys.end(), [](double key) { return key > 5'000.0; }));
 }
 
-void TypeIntoRealShapedStory(benchmark::State& state, int storyKeys)
+// A story opened in a field, and where the keys go: the paragraph and the
+// offset in it.
+struct OpenStory
+{
+    Field made;
+    int32_t paragraph = 0;
+    int32_t offset = 0;
+};
+
+// Every key from the first after the story was opened, the story opened
+// afresh for each repetition.
+void TypeIntoOpenedStory(benchmark::State& state, int storyKeys, const std::function<OpenStory(View)>& open)
 {
     using Clock = std::chrono::steady_clock;
     VizuModule_Log::TestCapture quiet;
     const auto view = static_cast<View>(state.range(0));
-    const int pages = static_cast<int>(state.range(1));
-    const QStringList story = bench::RealShapedStory(pages);
     std::vector<double> keys;
     std::vector<double> cpu;
     double first = 0.0;
     double counted = 0.0;
+    double paragraphs = 0.0;
+    double caretParagraph = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        // Each repetition opens the story afresh, so that its first key is
-        // the first after opening.
-        Field made = NewField(view, story.join(QLatin1Char('\n')));
-        QMEditField& field = *made.field;
+        OpenStory opened = open(view);
+        QMEditField& field = *opened.made.field;
         const FTDocumentPtr document = field.getDoc();
-        const int32_t middle = static_cast<int32_t>(story.size() / 2);
-        document->setInsertionPoint(middle, 450, false);
+        const int32_t before = document->getParagraph(opened.paragraph)->getLength();
+        document->setInsertionPoint(opened.paragraph, opened.offset, false);
         field.setScrollToCaretFlag();
         field.update();
         field.updateDraw();
@@ -184,20 +216,22 @@ void TypeIntoRealShapedStory(benchmark::State& state, int storyKeys)
         const auto start = Clock::now();
         for (int k = 0; k < storyKeys; ++k) {
             const double cpuBefore = bench::ThreadMicroseconds();
-            const auto before = Clock::now();
+            const auto keyStart = Clock::now();
             bench::TypeKeyAndRepaint(field, k);
-            const double took = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
+            const double took = std::chrono::duration<double, std::micro>(Clock::now() - keyStart).count();
             if (k == 0) first = std::max(first, took);
             keys.push_back(took);
             cpu.push_back(bench::ThreadMicroseconds() - cpuBefore);
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (document->getParagraph(middle)->getLength() < 900 + storyKeys) {
+        if (document->getParagraph(opened.paragraph)->getLength() < before + storyKeys) {
             state.SkipWithError("the keys were not typed");
             return;
         }
         state.PauseTiming();
         if (counted == 0.0) {
+            paragraphs = document->getParagraphCount();
+            caretParagraph = before;
             // On the page the field opens with, which the unwrapped view widened.
             field.setPageSize(field.PageWidth, field.PageHeight);
             field.setPageViewMode();
@@ -206,7 +240,8 @@ void TypeIntoRealShapedStory(benchmark::State& state, int storyKeys)
         state.ResumeTiming();
     }
     state.counters["pages"] = counted;
-    state.counters["paragraphs"] = static_cast<double>(story.size());
+    state.counters["paragraphs"] = paragraphs;
+    state.counters["caret_paragraph_chars"] = caretParagraph;
     state.counters["first_us"] = first;
     state.counters["median_us"] = Percentile(keys, 0.5);
     state.counters["p99_us"] = Percentile(keys, 0.99);
@@ -214,6 +249,15 @@ void TypeIntoRealShapedStory(benchmark::State& state, int storyKeys)
     state.counters["over_5ms"] = SlowKeys(keys);
     state.counters["cpu_median_us"] = Percentile(cpu, 0.5);
     state.counters["cpu_max_us"] = *std::max_element(cpu.begin(), cpu.end());
+}
+
+void TypeIntoRealShapedStory(benchmark::State& state, int storyKeys)
+{
+    const QStringList story = bench::RealShapedStory(static_cast<int>(state.range(1)));
+    TypeIntoOpenedStory(state, storyKeys, [&story](View view) {
+        return OpenStory{NewField(view, story.join(QLatin1Char('\n'))),
+                         static_cast<int32_t>(story.size() / 2), 450};
+    });
 }
 
 // Every view at 500 and 2,000 pages.
@@ -239,5 +283,230 @@ void BM_EditFieldTypingLongParagraph(benchmark::State& state)
     TypeIntoRealShapedStory(state, 2'000);
 }
 BENCHMARK(BM_EditFieldTypingLongParagraph)->Apply(StoryRows)->Iterations(1);
+
+// ---- Stories of the sample packages -----------------------------------------------------
+
+int TextLength(const pugi::xml_node& content)
+{
+    return static_cast<int>(QString::fromUtf8(content.child_value()).size());
+}
+
+// A story's Content and Br elements in document order.
+void TextItems(const pugi::xml_node& node, std::vector<pugi::xml_node>& items)
+{
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        const std::string_view name = child.name();
+        if (name == "Content" || name == "Br")
+            items.push_back(child);
+        else
+            TextItems(child, items);
+    }
+}
+
+int TextLength(const std::vector<pugi::xml_node>& items)
+{
+    int length = 0;
+    for (const pugi::xml_node& item : items)
+        length += std::string_view(item.name()) == "Br" ? 1 : TextLength(item);
+    return length;
+}
+
+constexpr unsigned kStoryParse =
+    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_pi | pugi::parse_declaration;
+
+pugi::xml_node StoryElement(pugi::xml_document& file)
+{
+    return file.document_element().child("Story");
+}
+
+// The story's text, the story element's children but its preferences.
+std::vector<pugi::xml_node> StoryBody(const pugi::xml_node& story)
+{
+    std::vector<pugi::xml_node> body;
+    for (pugi::xml_node child : story.children()) {
+        const std::string_view name = child.name();
+        if (child.type() == pugi::node_element && name != "StoryPreference" && name != "InCopyExportOption")
+            body.push_back(child);
+    }
+    return body;
+}
+
+// The sample packages' story files, the longest text first.
+const QList<idmlbench::SampleStory>& LongestSampleStories()
+{
+    static const QList<idmlbench::SampleStory> stories = [] {
+        std::multimap<int, idmlbench::SampleStory, std::greater<>> byLength;
+        for (const idmlbench::SampleStory& sample : idmlbench::SampleStoriesWithStyles()) {
+            pugi::xml_document file;
+            file.load_buffer(sample.story.constData(), static_cast<size_t>(sample.story.size()), kStoryParse);
+            std::vector<pugi::xml_node> items;
+            for (const pugi::xml_node& node : StoryBody(StoryElement(file)))
+                TextItems(node, items);
+            byLength.emplace(TextLength(items), sample);
+        }
+        QList<idmlbench::SampleStory> longest;
+        for (const auto& [length, sample] : byLength)
+            longest << sample;
+        return longest;
+    }();
+    return stories;
+}
+
+// In these items, the longest paragraph joined with those after it until it
+// has 850 characters or more: each paragraph break between them a space.
+void JoinLongestParagraph(const std::vector<pugi::xml_node>& items)
+{
+    struct Paragraph
+    {
+        int length = 0;
+        pugi::xml_node end; // its Br, none for the last
+    };
+    std::vector<Paragraph> paragraphs(1);
+    for (const pugi::xml_node& item : items) {
+        if (std::string_view(item.name()) == "Br") {
+            paragraphs.back().end = item;
+            paragraphs.emplace_back();
+        } else {
+            paragraphs.back().length += TextLength(item);
+        }
+    }
+    auto longest =
+        std::max_element(paragraphs.begin(), paragraphs.end(),
+                         [](const Paragraph& a, const Paragraph& b) { return a.length < b.length; });
+    int length = longest->length;
+    for (auto next = longest; length < 850 && next->end && next + 1 != paragraphs.end(); ++next) {
+        pugi::xml_node space = next->end.parent().insert_child_before("Content", next->end);
+        space.text().set(" ");
+        next->end.parent().remove_child(next->end);
+        length += 1 + (next + 1)->length;
+    }
+}
+
+// The sample story in that many copies, each ending its last paragraph, the
+// middle copy's longest paragraph joined with the next ones to 850
+// characters or more.
+QByteArray RepeatedSampleStory(const QByteArray& bytes, int copies)
+{
+    pugi::xml_document file;
+    file.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), kStoryParse);
+    pugi::xml_node story = StoryElement(file);
+    const std::vector<pugi::xml_node> body = StoryBody(story);
+    std::vector<pugi::xml_node> items;
+    for (const pugi::xml_node& node : body)
+        TextItems(node, items);
+    if (items.empty()) return {};
+    if (std::string_view(items.back().name()) != "Br") items.back().parent().append_child("Br");
+    for (int copy = 1; copy < copies; ++copy)
+        for (const pugi::xml_node& node : body)
+            story.append_copy(node);
+    const std::vector<pugi::xml_node> all = StoryBody(story);
+    const auto middle = all.begin() + static_cast<std::ptrdiff_t>(copies / 2 * body.size());
+    std::vector<pugi::xml_node> middleItems;
+    for (auto node = middle; node != middle + static_cast<std::ptrdiff_t>(body.size()); ++node)
+        TextItems(*node, middleItems);
+    JoinLongestParagraph(middleItems);
+    struct Writer : pugi::xml_writer
+    {
+        QByteArray text;
+        void write(const void* data, size_t size) override
+        {
+            text.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+        }
+    } writer;
+    file.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return writer.text;
+}
+
+XmlDocumentPtr ParseStoryFile(const QByteArray& bytes)
+{
+    XmlDocumentPtr file = XmlDocument::Create();
+    file->SetPreserveWhitespace(true);
+    file->LoadXml(bytes);
+    return file;
+}
+
+// The field filled from the story file as the Frettling window fills it,
+// with its package's swatches and styles, style details shown; the keys go
+// into the middle of the longest paragraph nearest the middle of the story.
+OpenStory OpenSampleStory(View view, const idmlbench::SampleStory& sample, const QByteArray& story)
+{
+    OpenStory opened;
+    opened.made = NewField(view, [&](Field& made) {
+        made.assignment->cp_Colors()->Load(QString::fromUtf8(sample.graphic));
+        made.assignment->cp_Styles()->Load(QString::fromUtf8(sample.styles));
+        const XmlDocumentPtr original = ParseStoryFile(story);
+        const XmlDocumentPtr edited = ParseStoryFile(story);
+        const QMStoryPtr pair = QMStory::New(
+            IDML_Story::New(original->DocumentElement().FirstChildNamed(QStringLiteral("Story"))),
+            IDML_Story::New(edited->DocumentElement().FirstChildNamed(QStringLiteral("Story"))));
+        pair->LoadStyles(made.assignment->cp_Styles(), made.assignment->cp_CombStyles());
+        made.field->Clear();
+        pair->Populate_FrettledDocument(made.assignment->cp_CombStyles(), made.field->getDoc(), true, -1,
+                                        false);
+        pair->cp_Document(made.field->getDoc());
+        made.field->update(true, true, 0);
+        made.kept = {original, edited, pair};
+    });
+    const FTDocumentPtr document = opened.made.field->getDoc();
+    const int32_t count = document->getParagraphCount();
+    int32_t best = -1;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t length = document->getParagraph(i)->getLength();
+        const int32_t bestLength = best < 0 ? -1 : document->getParagraph(best)->getLength();
+        if (length > bestLength ||
+            (length == bestLength && std::abs(i - count / 2) < std::abs(best - count / 2)))
+            best = i;
+    }
+    opened.paragraph = best;
+    opened.offset = document->getParagraph(best)->getLength() / 2;
+    return opened;
+}
+
+// How many copies of the story page view lays out on the pages, from the
+// pages of 100 copies.
+int CopiesForPages(const idmlbench::SampleStory& sample, int pages)
+{
+    static std::map<QByteArray, double> pagesPerCopy;
+    auto found = pagesPerCopy.find(sample.story);
+    if (found == pagesPerCopy.end()) {
+        constexpr int kCopies = 100;
+        OpenStory opened = OpenSampleStory(View::Page, sample, RepeatedSampleStory(sample.story, kCopies));
+        const double counted = opened.made.field->getDoc()->getNumberOfPages();
+        found = pagesPerCopy.emplace(sample.story, counted / kCopies).first;
+    }
+    return std::max(1, static_cast<int>(std::lround(pages / found->second)));
+}
+
+// The four longest stories of the sample packages (rank 0 the longest), repeated
+// to 500 and 2,000 pages as page view counts them, 2,000 keys typed into
+// the middle of its long paragraph.
+void BM_EditFieldTypingSampleStory(benchmark::State& state)
+{
+    const auto rank = static_cast<qsizetype>(state.range(2));
+    const QList<idmlbench::SampleStory>& samples = LongestSampleStories();
+    if (rank >= samples.size()) {
+        state.SkipWithError("no such sample story");
+        return;
+    }
+    const idmlbench::SampleStory& sample = samples.at(rank);
+    VizuModule_Log::TestCapture quiet;
+    const QByteArray story =
+        RepeatedSampleStory(sample.story, CopiesForPages(sample, static_cast<int>(state.range(1))));
+    if (story.isEmpty()) {
+        state.SkipWithError("the sample story has no text");
+        return;
+    }
+    TypeIntoOpenedStory(state, 2'000, [&](View view) { return OpenSampleStory(view, sample, story); });
+}
+BENCHMARK(BM_EditFieldTypingSampleStory)
+    ->ArgNames({"view", "pages", "sample"})
+    ->ArgsProduct({{static_cast<int>(View::Wrapped), static_cast<int>(View::Page),
+                    static_cast<int>(View::Unwrapped)},
+                   {500, 2000},
+                   {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 } // namespace

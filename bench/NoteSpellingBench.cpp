@@ -16,6 +16,7 @@
 
 #include "EnglishTexts.h"
 #include "GuiApplication.h"
+#include "IdmlBenchStories.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuSpellChecker.h"
 #include "library/ui/VizuSpellingHighlighter.h"
@@ -23,6 +24,8 @@
 #include "Median.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/notes/QMNotePreview.h"
+#include "tests/common/ProgramLanguages.h"
+#include "tests/common/TestPaths.h"
 #include "ui/QMNoteDialog.h"
 
 #include <algorithm>
@@ -30,12 +33,15 @@
 #include <chrono>
 #include <functional>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
 #include <vector>
@@ -137,10 +143,12 @@ int CountMarks(const QPlainTextEdit& area)
 }
 
 // The dialog on a new note, open as the preview opens it, with a checker
-// over a dictionary folder of its own (the system's English dictionary), so
+// over a dictionary folder of its own (the system's dictionary, English
+// unless another is asked for, and the program then in German), so
 // that it has answered nothing; the action runs inside the dialog, on its
 // loaded dictionary, and then the dialog is closed.
-void InNoteDialog(const std::function<void(QMNoteDialog&, VizuSpellingTextArea&)>& action)
+void InNoteDialog(const std::function<void(QMNoteDialog&, VizuSpellingTextArea&)>& action,
+                  const QString& dictionary = QStringLiteral("en_US"))
 {
     EnsureGuiApplication();
     static const bool english = [] {
@@ -148,9 +156,12 @@ void InNoteDialog(const std::function<void(QMNoteDialog&, VizuSpellingTextArea&)
         return true;
     }();
     (void)english;
+    const bool german = dictionary != QLatin1String("en_US");
+    if (german) qmtest::UseProgramLanguages(QStringLiteral("de_DE"));
     QTemporaryDir folder;
-    for (const char* part : {"/en_US.aff", "/en_US.dic"})
-        QFile::link(kSystemDictionaries + QLatin1String(part), folder.path() + QLatin1String(part));
+    for (const char* part : {".aff", ".dic"})
+        QFile::link(kSystemDictionaries + QLatin1Char('/') + dictionary + QLatin1String(part),
+                    folder.path() + QLatin1Char('/') + dictionary + QLatin1String(part));
     qputenv("QM_SPELL_DICTIONARIES", folder.path().toLocal8Bit());
     const auto assignment = QMAssignment::New(nullptr);
     const auto box = QMNotePreview::New();
@@ -167,11 +178,12 @@ void InNoteDialog(const std::function<void(QMNoteDialog&, VizuSpellingTextArea&)
     dialog.ShowModal(assignment, box, true);
     qunsetenv("QM_SPELL_DICTIONARIES");
     assignment->Destructor();
+    if (german) qmtest::UseProgramLanguages(QStringLiteral("en_US"));
 }
 
-void Paste(VizuSpellingTextArea& area)
+void Paste(VizuSpellingTextArea& area, const QString& note = Note())
 {
-    QApplication::clipboard()->setText(Note());
+    QApplication::clipboard()->setText(note);
     Key(&area, Qt::Key_V, Qt::ControlModifier, QString());
 }
 
@@ -234,5 +246,227 @@ void BM_NoteSpellingTyping(benchmark::State& state)
     state.counters["max_us"] = *std::max_element(keys.begin(), keys.end());
 }
 BENCHMARK(BM_NoteSpellingTyping)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// ---- Real texts -------------------------------------------------------------------------
+//
+// The same paste and typing with notes of real text, about 10,000 words each
+// (a text shorter than that repeated): the checkout's README.md; the text
+// of the sample packages' stories; the German parts of the read-me pages
+// the packages carry, checked in German; and words of the German
+// dictionary drawn at random, each with one letter changed, in sentences of
+// 8 to 25, checked in German.
+
+enum class RealText { ReadMe, SampleStories, GermanReadMe, GermanMisspelled };
+
+QString FileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The text repeated until it has that many words (runs of letters or digits
+// between white space), cut after the last of them.
+QString ToWords(const QString& text, int count)
+{
+    static const QRegularExpression word(QStringLiteral("\\S+"));
+    if (!text.contains(word)) return {};
+    QString out;
+    int words = 0;
+    while (words < count) {
+        for (const QRegularExpressionMatch& match : word.globalMatch(text)) {
+            if (words == count) break;
+            const qsizetype end = match.capturedEnd();
+            const qsizetype next = text.indexOf(word, end);
+            out += match.captured() + (next < 0 ? QStringLiteral("\n") : text.mid(end, next - end));
+            ++words;
+        }
+    }
+    return out.trimmed();
+}
+
+QString SampleStoriesText()
+{
+    static const QRegularExpression item(QStringLiteral("<Content>([^<]*)</Content>|<Br\\s*/>"));
+    QString text;
+    for (const QByteArray& story : idmlbench::SampleStories()) {
+        const QString xml = QString::fromUtf8(story);
+        for (const QRegularExpressionMatch& match : item.globalMatch(xml))
+            text += match.capturedLength(1) > 0 ? match.captured(1) : QStringLiteral("\n");
+        text += QLatin1Char('\n');
+    }
+    QTextDocument entities;
+    entities.setHtml(text.replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    return entities.toPlainText();
+}
+
+// The read-me pages' German parts as their readers see them.
+QString GermanReadMeText()
+{
+    static const QRegularExpression german(QStringLiteral("<div lang=\"de\">(.*?)</div>"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    QString text;
+    const QDir documentation(qmtest::paths::Source(u"/resources/Documentation"));
+    for (const QFileInfo& page : documentation.entryInfoList({QStringLiteral("*.html")}, QDir::Dirs)) {
+        const QDir folder(page.filePath());
+        for (const QString& file : folder.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+            for (const QRegularExpressionMatch& match : german.globalMatch(FileText(folder.filePath(file)))) {
+                QTextDocument html;
+                html.setHtml(match.captured(1));
+                text += html.toPlainText() + QLatin1Char('\n');
+            }
+        }
+    }
+    return text;
+}
+
+QString GermanMisspelledWords(int count)
+{
+    QFile file(kSystemDictionaries + QStringLiteral("/de_DE.dic"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList words;
+    file.readLine();
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (line.isEmpty() || line.at(0) == '\t' || line.at(0) == ' ' || line.at(0) == '#') continue;
+        const QString word = QString::fromUtf8(line).section(QLatin1Char('/'), 0, 0).trimmed();
+        if (word.size() >= 4) words << word;
+    }
+    if (words.isEmpty()) return {};
+    QRandomGenerator random(125);
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüß");
+    QString text;
+    int inSentence = 0, sentence = 0;
+    for (int i = 0; i < count; ++i) {
+        if (inSentence == 0) sentence = int(random.bounded(8, 26));
+        QString word = words.at(random.bounded(int(words.size())));
+        const qsizetype at = 1 + random.bounded(int(word.size()) - 1);
+        QChar other = letters.at(random.bounded(int(letters.size())));
+        if (other == word.at(at)) other = letters.at((letters.indexOf(other) + 1) % letters.size());
+        word[at] = other;
+        text += word;
+        if (++inSentence == sentence) {
+            text += random.bounded(6) == 0 ? QStringLiteral(".\n") : QStringLiteral(". ");
+            inSentence = 0;
+        } else {
+            text += QLatin1Char(' ');
+        }
+    }
+    return text;
+}
+
+struct RealNote
+{
+    QString text;
+    QString dictionary;
+    QString sentence;
+};
+
+const RealNote& RealNoteOf(RealText which)
+{
+    static const QString english =
+        QStringLiteral("The printer wants the second proof of the captoins by Friday. ");
+    static const QString german =
+        QStringLiteral("Die Druckerei will den zweiten Abzug der Bildunterschirften bis Freitag. ");
+    static const RealNote notes[] = {
+        {ToWords(FileText(qmtest::paths::Source(u"/README.md")), kWords), QStringLiteral("en_US"), english},
+        {ToWords(SampleStoriesText(), kWords), QStringLiteral("en_US"), english},
+        {ToWords(GermanReadMeText(), kWords), QStringLiteral("de_DE"), german},
+        {GermanMisspelledWords(kWords), QStringLiteral("de_DE"), german},
+    };
+    return notes[static_cast<int>(which)];
+}
+
+// The checker and the dialog in the note's language.
+void InNoteDialogOf(const RealNote& note,
+                    const std::function<void(QMNoteDialog&, VizuSpellingTextArea&)>& action)
+{
+    InNoteDialog(action, note.dictionary);
+}
+
+double Words(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("\\S+"));
+    double words = 0;
+    for (QRegularExpressionMatchIterator it = word.globalMatch(text); it.hasNext(); it.next())
+        ++words;
+    return words;
+}
+
+void BM_NoteSpellingPasteRealText(benchmark::State& state)
+{
+    VizuModule_Log::TestCapture quiet;
+    const RealNote& note = RealNoteOf(static_cast<RealText>(state.range(0)));
+    if (note.text.isEmpty() ||
+        !QFile::exists(kSystemDictionaries + QLatin1Char('/') + note.dictionary + QLatin1String(".dic"))) {
+        state.SkipWithError("no text or no dictionary for it");
+        return;
+    }
+    std::vector<double> pasted;
+    int marks = 0;
+    for (auto _ : state) {
+        InNoteDialogOf(note, [&](QMNoteDialog&, VizuSpellingTextArea& area) {
+            const auto start = Clock::now();
+            Paste(area, note.text);
+            pasted.push_back(Milliseconds(Clock::now() - start));
+            while (area.IsCheckingSpelling())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            area.viewport()->repaint();
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+            marks = CountMarks(area);
+        });
+    }
+    state.counters["words"] = Words(note.text);
+    state.counters["marks"] = marks;
+    state.counters["paste_ms"] = bench::Median(pasted);
+}
+BENCHMARK(BM_NoteSpellingPasteRealText)
+    ->ArgName("text")
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime();
+
+void BM_NoteSpellingTypingRealText(benchmark::State& state)
+{
+    VizuModule_Log::TestCapture quiet;
+    const RealNote& note = RealNoteOf(static_cast<RealText>(state.range(0)));
+    if (note.text.isEmpty() ||
+        !QFile::exists(kSystemDictionaries + QLatin1Char('/') + note.dictionary + QLatin1String(".dic"))) {
+        state.SkipWithError("no text or no dictionary for it");
+        return;
+    }
+    std::vector<double> keys;
+    std::vector<double> pasted;
+    for (auto _ : state) {
+        InNoteDialogOf(note, [&](QMNoteDialog&, VizuSpellingTextArea& area) {
+            const auto pasteStart = Clock::now();
+            Paste(area, note.text);
+            pasted.push_back(Milliseconds(Clock::now() - pasteStart));
+            QTextCursor middle(area.document()->findBlockByNumber(area.document()->blockCount() / 2));
+            middle.movePosition(QTextCursor::EndOfBlock);
+            area.setTextCursor(middle);
+            const auto start = Clock::now();
+            for (int k = 0; k < kKeys; ++k) {
+                const QChar c = note.sentence.at(k % note.sentence.size());
+                const auto before = Clock::now();
+                Key(&area, c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode()), {}, QString(c));
+                QApplication::processEvents();
+                area.viewport()->repaint();
+                keys.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
+            }
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        });
+    }
+    state.counters["paste_ms"] = bench::Median(pasted);
+    state.counters["median_us"] = bench::Percentile(keys, 0.5);
+    state.counters["p99_us"] = bench::Percentile(keys, 0.99);
+    state.counters["max_us"] = *std::max_element(keys.begin(), keys.end());
+}
+BENCHMARK(BM_NoteSpellingTypingRealText)
+    ->ArgName("text")
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime();
 
 } // namespace
