@@ -172,11 +172,21 @@ bool StagedAsRecorded(const QString& folder, const QString& work, const std::vec
     return true;
 }
 
-// The changes of a complete journal; false for none or a journal cut short.
+// The changes of a complete journal; false for none or a journal cut short,
+// and for anything but a regular file (a pipe would keep the open waiting).
 bool ReadJournal(const QString& work, Journal& journal)
 {
-    QFile file(QString::fromStdString(Join(work, QString::fromLatin1(kJournal))));
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    const int fd = ::open(Join(work, QString::fromLatin1(kJournal)).c_str(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat held = {};
+    QFile file;
+    const bool regular = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+                         file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (!regular) {
+        ::close(fd);
+        return false;
+    }
     const QByteArray text = file.readAll();
     if (!text.startsWith(kHeader) || !text.endsWith(kEnd)) return false;
     const QList<QByteArray> lines =

@@ -1,9 +1,35 @@
 #include "SpellDictionary.h"
 
+#include <algorithm>
+#include <exception>
 #include <hunspell.hxx>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+// Far past any dictionary of a language, and read by Hunspell in seconds.
+constexpr qint64 kMaxBytes = qint64{32} * 1024 * 1024;
+
+// Why Hunspell could not read the word list in reasonable time; empty when
+// it can. Its first line sizes a table whose chains Hunspell walks for every
+// word: a count far below the words makes the reading take hours.
+QString WordListProblem(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return path + QStringLiteral(" cannot be read");
+    const QByteArray bytes = file.readAll();
+    const qint64 count = bytes.left(bytes.indexOf('\n')).trimmed().toLongLong();
+    const qint64 lines = bytes.count('\n');
+    if (lines > 4 * std::max<qint64>(count, 0) + 10000)
+        return path + QStringLiteral(" holds %1 lines, far more than the word count %2 on its first line")
+                          .arg(lines)
+                          .arg(count);
+    return {};
+}
+
+} // namespace
 
 std::unique_ptr<SpellDictionary> SpellDictionary::Open(const QString& folder, const QString& name,
                                                        QString* error)
@@ -19,10 +45,21 @@ std::unique_ptr<SpellDictionary> SpellDictionary::Open(const QString& folder, co
         const QFileInfo info(file);
         if (!info.isFile()) return fail(file + QStringLiteral(" is missing"));
         if (!info.isReadable()) return fail(file + QStringLiteral(" cannot be read"));
+        if (info.size() > kMaxBytes)
+            return fail(file + QStringLiteral(" is larger than %1 MiB").arg(kMaxBytes / (1024 * 1024)));
     }
+    if (const QString problem = WordListProblem(words); !problem.isEmpty()) return fail(problem);
     // Hunspell opens the files by their names in the system's own encoding.
-    auto hunspell = std::make_unique<Hunspell>(QFile::encodeName(affix).constData(),
-                                               QFile::encodeName(words).constData());
+    // It sizes its tables by the counts the files give, so a count no file
+    // means makes it throw.
+    std::unique_ptr<Hunspell> hunspell;
+    try {
+        hunspell = std::make_unique<Hunspell>(QFile::encodeName(affix).constData(),
+                                              QFile::encodeName(words).constData());
+    } catch (const std::exception& thrown) {
+        return fail(affix + QStringLiteral(" or ") + words + QStringLiteral(" cannot be read: ") +
+                    QString::fromLocal8Bit(thrown.what()));
+    }
     const QString encoding = QString::fromStdString(hunspell->get_dict_encoding());
     std::unique_ptr<SpellDictionary> dictionary(new SpellDictionary(std::move(hunspell), encoding));
     if (!dictionary->m_Encoder.isValid() || !dictionary->m_Decoder.isValid())

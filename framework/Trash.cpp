@@ -22,7 +22,17 @@ QString MadeTrash(const QString& top, const QString& name)
     return made.isDir() ? made.filePath() : QString();
 }
 
-// Where the file goes, found as QFile::moveToTrash finds it; empty for nowhere.
+// Whether the trash at the top of a disk, which others may have put there,
+// is the user's own folder and no link to a folder elsewhere.
+bool IsOwnFolder(const QString& path)
+{
+    struct stat held = {};
+    return ::lstat(QFile::encodeName(path).constData(), &held) == 0 && S_ISDIR(held.st_mode) &&
+           held.st_uid == ::getuid();
+}
+
+// Where the file goes, found as QFile::moveToTrash finds it; empty for
+// nowhere, also where that is a trash at the disk's top that is not the user's.
 QString TrashFolderFor(const QString& path)
 {
     QString trash;
@@ -35,11 +45,10 @@ QString TrashFolderFor(const QString& path)
             (held.st_mode & S_ISVTX) != 0)
             trash = MadeTrash(shared, uid);
         if (trash.isEmpty()) trash = MadeTrash(disk.rootPath(), QStringLiteral(".Trash-") + uid);
+        if (!trash.isEmpty()) return IsOwnFolder(trash) ? trash : QString();
     }
-    if (trash.isEmpty())
-        trash = MadeTrash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                          QStringLiteral("Trash"));
-    return trash;
+    return MadeTrash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                     QStringLiteral("Trash"));
 }
 
 } // namespace

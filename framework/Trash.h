@@ -9,7 +9,8 @@
 namespace Trash {
 
 // Moves the file to its trash; false, the file where it was, when no trash
-// can be made for it or the move fails.
+// can be made for it, the trash of its disk is not the user's own folder (a
+// link, or another user's) or the move fails.
 bool MoveToTrash(const QString& path);
 
 } // namespace Trash

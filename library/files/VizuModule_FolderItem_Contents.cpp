@@ -6,8 +6,11 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Log_Guard.h"
 
+#include <fcntl.h>
 #include <QCryptographicHash>
 #include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using VizuModule_Log::e_Guard;
 
@@ -32,6 +35,21 @@ bool NotCreated(const FolderItemPtr& file, const QString& path)
     return false;
 }
 
+// Opens the regular file at the path for reading; false for anything else
+// that stands there, without waiting on a pipe that nobody writes.
+bool OpenRegular(QFile& in, const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat held = {};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || ::fcntl(fd, F_SETFL, O_RDONLY) != 0 ||
+        !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 bool Write(const FolderItemPtr& file, const QString& path, const QByteArray& bytes, bool append)
 {
     // A replaced file goes through a temporary file, so a failed write leaves
@@ -48,10 +66,10 @@ QString GetContents(const FolderItemPtr& file)
 {
     DebugCheckFile(kGetContents, file, QString(), e_FolderItem_State::Readable);
     const QString path = GetPath(file);
-    QFile in(file->NativePath());
+    QFile in;
     QByteArray bytes;
     const auto opened = VizuModule_Log::Guard(kGetContents, e_Guard::Handler, [&] {
-        if (file->IsFolder() || !in.open(QIODevice::ReadOnly)) return false;
+        if (file->IsFolder() || !OpenRegular(in, file->NativePath())) return false;
         bytes = in.readAll();
         return in.error() == QFileDevice::NoError;
     });

@@ -213,6 +213,7 @@ TEST_F(FolderJournalTest, WorkFoundInAFolderIsFinishedOnlyWhenItsJournalIsWholeA
         bool linked = false;
         bool finished = false;
         QByteArray staged = "recorded notes"; // empty: none
+        bool piped = false;                   // a pipe nobody writes stands for the journal
     };
     const QByteArray whole = "folder-journal 2\n" + put + "end\n";
     const std::vector<Case> cases{
@@ -226,6 +227,7 @@ TEST_F(FolderJournalTest, WorkFoundInAFolderIsFinishedOnlyWhenItsJournalIsWholeA
         {"a whole journal whose staged file is missing", whole, false, false, {}},
         {"a whole journal whose staged file is cut short", whole, false, false, "recorded"},
         {"a whole journal whose staged file was changed", whole, false, false, "recorded Notes"},
+        {"a pipe in the journal's place", {}, false, false, "recorded notes", true},
         {"a whole journal", whole, false, true},
     };
     for (const Case& c : cases) {
@@ -240,6 +242,9 @@ TEST_F(FolderJournalTest, WorkFoundInAFolderIsFinishedOnlyWhenItsJournalIsWholeA
         }
         if (!c.staged.isEmpty()) Write(place + QStringLiteral("/1"), c.staged);
         if (!c.journal.isEmpty()) Write(place + QStringLiteral("/journal"), c.journal);
+        if (c.piped) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(place + QStringLiteral("/journal")).constData(), 0600), 0);
+        }
         ASSERT_TRUE(FolderJournal::Recover(folder));
         Files expected = kOld;
         if (c.finished) expected[QStringLiteral("Notes.xml")] = recorded;

@@ -1,6 +1,7 @@
 // A Hunspell dictionary read in the encoding its affix file sets: the same
 // two German words in an ISO-8859-1 and in a UTF-8 dictionary, checked and
-// suggested as QString; and the dictionaries that cannot be opened.
+// suggested as QString; and the dictionaries that cannot be opened, a
+// hostile one among them.
 
 #include "framework/SpellDictionary.h"
 
@@ -8,6 +9,7 @@
 #include "common/TestHome.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 
 namespace {
 
@@ -44,6 +46,16 @@ TEST(SpellDictionary, IsNotOpenedWithoutBothFilesOrWithAnEncodingNobodyKnows)
     WriteDictionaryFile(folder + QStringLiteral("/affixonly.aff"), "SET UTF-8\n");
     WriteDictionaryFile(folder + QStringLiteral("/odd.aff"), "SET X-NO-SUCH-ENCODING\n");
     WriteDictionaryFile(folder + QStringLiteral("/odd.dic"), "1\nword\n");
+    // A table of more entries than any memory holds.
+    WriteDictionaryFile(folder + QStringLiteral("/huge.aff"), "SET UTF-8\nREP 2000000000\nREP a b\n");
+    WriteDictionaryFile(folder + QStringLiteral("/huge.dic"), "1\nword\n");
+    // Read for hours: more words than its count, or more bytes than any language has.
+    WriteDictionaryFile(folder + QStringLiteral("/uncounted.aff"), "SET UTF-8\n");
+    WriteDictionaryFile(folder + QStringLiteral("/uncounted.dic"),
+                        "1\n" + QByteArray("word\n").repeated(50000));
+    WriteDictionaryFile(folder + QStringLiteral("/large.aff"), "SET UTF-8\n");
+    WriteDictionaryFile(folder + QStringLiteral("/large.dic"), "1\nword\n");
+    ASSERT_TRUE(QFile::resize(folder + QStringLiteral("/large.dic"), qint64{33} * 1024 * 1024));
     struct Case
     {
         QString folder, name, reason;
@@ -53,6 +65,9 @@ TEST(SpellDictionary, IsNotOpenedWithoutBothFilesOrWithAnEncodingNobodyKnows)
          QStringLiteral("whole.aff is missing")},
         {folder, QStringLiteral("affixonly"), QStringLiteral("affixonly.dic is missing")},
         {folder, QStringLiteral("odd"), QStringLiteral("X-NO-SUCH-ENCODING")},
+        {folder, QStringLiteral("huge"), QStringLiteral("huge.aff or ")},
+        {folder, QStringLiteral("uncounted"), QStringLiteral("far more than the word count 1")},
+        {folder, QStringLiteral("large"), QStringLiteral("large.dic is larger than 32 MiB")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -401,6 +402,7 @@ TEST_F(CarriedLauncher, ItSpeaksTheLanguageTheProgramWouldSpeak)
         QStringList environment;
         QString stored; // the language file's content; none when empty
         bool german;
+        bool fifo = false; // a FIFO stands for the language file, which nobody writes
     };
     const std::vector<Case> cases = {
         {{QStringLiteral("LANG=en_US.UTF-8")}, QStringLiteral("de_DE"), true},
@@ -416,6 +418,7 @@ TEST_F(CarriedLauncher, ItSpeaksTheLanguageTheProgramWouldSpeak)
         {{QStringLiteral("LANG=de_DE.UTF-8"), QStringLiteral("LC_ALL=en_GB.UTF-8")}, QString(), false},
         {{QStringLiteral("LANG=de_AT.UTF-8")}, QString(), false},
         {{QStringLiteral("LANG=de")}, QString(), true},
+        {{QStringLiteral("LANG=de_DE.UTF-8")}, QString(), true, true},
     };
     Fake(kOldSystem);
     for (const Case& c : cases) {
@@ -427,6 +430,13 @@ TEST_F(CarriedLauncher, ItSpeaksTheLanguageTheProgramWouldSpeak)
         const bool inHome = c.environment.contains(QStringLiteral("XDG_DATA_HOME"));
         if (!c.stored.isEmpty())
             StoreLanguage(inHome ? root + QStringLiteral("/home/.local/share") : data, c.stored);
+        if (c.fifo) {
+            ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Kelderan/Parcelmate")));
+            ASSERT_EQ(
+                ::mkfifo(QFile::encodeName(data + QStringLiteral("/Kelderan/Parcelmate/Parcelmate.Language")),
+                         0600),
+                0);
+        }
         const QString terminal = Start({c.environment, false}).terminal;
         EXPECT_TRUE(terminal.startsWith(c.german ? kGermanStart : kEnglishStart)) << terminal.toStdString();
     }

@@ -21,6 +21,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -194,12 +195,16 @@ static bool StoredLanguage(bool* isGerman)
     else
         return false;
     Add(&path, "/Kelderan/Parcelmate/Parcelmate.Language");
-    FILE* file = fopen(Of(&path), "r");
+    // A regular file only: a FIFO put there would keep the start waiting for a writer.
+    const int file = open(Of(&path), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     free(path.data);
-    if (!file) return false;
+    if (file < 0) return false;
+    struct stat held;
     char code[64] = {0};
-    const size_t count = fread(code, 1, sizeof code - 1, file);
-    fclose(file);
+    const ssize_t count =
+        fstat(file, &held) == 0 && S_ISREG(held.st_mode) ? read(file, code, sizeof code - 1) : -1;
+    close(file);
+    if (count <= 0) return false;
     code[count] = '\0';
     Trim(code);
     if (!strcasecmp(code, "de_DE")) {

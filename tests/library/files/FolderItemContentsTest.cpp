@@ -5,6 +5,7 @@
 #include <csignal>
 #include <QCryptographicHash>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace VizuModule_FolderItem;
 using fitest::Item;
@@ -80,6 +81,16 @@ TEST_F(FolderItemContents, UnopenableFileIsLoggedWithParentPermissions)
               QStringList(QStringLiteral(
                   "VizuModule_FolderItem.GetFileContents : \"missing.txt\" file does not exist.")));
     EXPECT_TRUE(log.Errors().isEmpty());
+}
+
+// A pipe in a file's place gives nothing at once, as a file that cannot be
+// opened does: nobody writes it, and its reader would wait for ever.
+TEST_F(FolderItemContents, APipeInAFilesPlaceIsNotRead)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(P(QStringLiteral("pipe.qmp"))).constData(), 0600), 0);
+    EXPECT_EQ(GetContents(I(QStringLiteral("pipe.qmp"))), QString());
+    ASSERT_EQ(log.Errors().size(), 1);
+    EXPECT_TRUE(log.Errors().first().contains(QStringLiteral(" could not be openend")));
 }
 
 TEST_F(FolderItemContents, ReplaceAndAppend)
