@@ -1,5 +1,6 @@
 #include "framework/FolderJournal.h"
 
+#include "framework/FileRead.h"
 #include "framework/FileWrite.h"
 
 #include <cerrno>
@@ -176,17 +177,10 @@ bool StagedAsRecorded(const QString& folder, const QString& work, const std::vec
 // and for anything but a regular file (a pipe would keep the open waiting).
 bool ReadJournal(const QString& work, Journal& journal)
 {
-    const int fd = ::open(Join(work, QString::fromLatin1(kJournal)).c_str(),
-                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat held = {};
     QFile file;
-    const bool regular = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-                         file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    if (!regular) {
-        ::close(fd);
+    if (!FileRead::OpenRegular(file, QByteArray::fromStdString(Join(work, QString::fromLatin1(kJournal))),
+                               FileRead::e_Links::Refused))
         return false;
-    }
     const QByteArray text = file.readAll();
     if (!text.startsWith(kHeader) || !text.endsWith(kEnd)) return false;
     const QList<QByteArray> lines =

@@ -1,6 +1,7 @@
 #include "library/files/VizuFolderLock.h"
 
 #include "framework/AppBundle.h"
+#include "framework/FileRead.h"
 #include "framework/FileWrite.h"
 #include "library/files/VizuModule_Log.h"
 
@@ -74,15 +75,11 @@ QByteArray ThisHoldersLines()
 // name no process. Never read through a link.
 std::optional<LockInfo> ReadInfo(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
     QFile file;
-    struct stat held = {};
     QByteArray text;
-    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_size <= kMostLockBytes &&
-        file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    if (FileRead::OpenRegular(file, QByteArray::fromStdString(path), FileRead::e_Links::Refused) &&
+        file.size() <= kMostLockBytes)
         text = file.read(kMostLockBytes);
-    ::close(fd);
     const QList<QByteArray> lines = text.split('\n');
     if (lines.size() < 4) return std::nullopt; // three lines, each ended
     bool number = false;

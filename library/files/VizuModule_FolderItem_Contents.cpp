@@ -1,4 +1,5 @@
 #include "framework/Exceptions.h"
+#include "framework/FileRead.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_Strings.h"
 #include "library/core/VizuModule_Strings_Escapes.h"
@@ -6,11 +7,8 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Log_Guard.h"
 
-#include <fcntl.h>
 #include <QCryptographicHash>
 #include <QFile>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using VizuModule_Log::e_Guard;
 
@@ -35,21 +33,6 @@ bool NotCreated(const FolderItemPtr& file, const QString& path)
     return false;
 }
 
-// Opens the regular file at the path for reading; false for anything else
-// that stands there, without waiting on a pipe that nobody writes.
-bool OpenRegular(QFile& in, const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat held = {};
-    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || ::fcntl(fd, F_SETFL, O_RDONLY) != 0 ||
-        !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
-
 bool Write(const FolderItemPtr& file, const QString& path, const QByteArray& bytes, bool append)
 {
     // A replaced file goes through a temporary file, so a failed write leaves
@@ -69,7 +52,9 @@ QString GetContents(const FolderItemPtr& file)
     QFile in;
     QByteArray bytes;
     const auto opened = VizuModule_Log::Guard(kGetContents, e_Guard::Handler, [&] {
-        if (file->IsFolder() || !OpenRegular(in, file->NativePath())) return false;
+        if (file->IsFolder() ||
+            !FileRead::OpenRegular(in, QFile::encodeName(file->NativePath()), FileRead::e_Links::Followed))
+            return false;
         bytes = in.readAll();
         return in.error() == QFileDevice::NoError;
     });

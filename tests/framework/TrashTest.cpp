@@ -59,7 +59,9 @@ TEST(Trash, OnAnotherDiskAFileGoesOnlyIntoATrashThatIsTheUsersOwnFolder)
         ASSERT_TRUE(c.make());
         EXPECT_EQ(Trash::MoveToTrash(file), c.moved);
         EXPECT_EQ(QFileInfo::exists(file), !c.moved);
-        if (!c.moved) EXPECT_FALSE(QFileInfo::exists(trash + QStringLiteral("/files")));
+        if (!c.moved) {
+            EXPECT_FALSE(QFileInfo::exists(trash + QStringLiteral("/files")));
+        }
         if (QFileInfo(trash).isSymLink())
             QFile::remove(trash);
         else
