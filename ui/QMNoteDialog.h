@@ -163,6 +163,7 @@ public slots:
     void reject() override {}
 
 protected:
+    bool event(QEvent* event) override;
     void Layout();
     void CreateControls();
     void _CreateControls0();
