@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -121,22 +120,6 @@ MenuItemPtr QMNoteDialog::MenuItemNamed(const QString& name) const
         return nullptr;
     };
     return find(MenuBar());
-}
-
-bool QMNoteDialog::event(QEvent* event)
-{
-    // Tab and Shift+Tab go from control to control here, before the bar's
-    // shortcuts: its Shift+Tab types a right indent tab in the story editor
-    // and would swallow the key in this dialog.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (!command && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-            event->accept();
-            return true;
-        }
-    }
-    return QDialog::event(event);
 }
 
 // ---- Construction ---------------------------------------------------------------------

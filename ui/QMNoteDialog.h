@@ -163,7 +163,6 @@ public slots:
     void reject() override {}
 
 protected:
-    bool event(QEvent* event) override;
     void Layout();
     void CreateControls();
     void _CreateControls0();
