@@ -248,4 +248,21 @@ TEST_F(PreferencesBusy, OnScreenShiftTabGoesBackWhileTheStoryEditorsInsertComman
     }
 }
 
+// Edit > Preferences from a window the user types in: the keys go to the
+// preferences next, though a window manager gives a utility window no focus
+// of its own accord.
+TEST_F(PreferencesBusy, OnScreenEditPreferencesTakesTheKeyboardFromTheWindowBefore)
+{
+    SKIP_WITHOUT_X_SERVER();
+    ASSERT_TRUE(StartWindow());
+    QWidget before;
+    before.setWindowTitle(QStringLiteral("Frettling Window"));
+    before.show();
+    before.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&before));
+    ShowWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(QApplication::activeWindow(), window);
+}
+
 } // namespace
