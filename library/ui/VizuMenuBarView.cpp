@@ -237,6 +237,14 @@ void VizuMenuBarView::Triggered(const std::weak_ptr<MenuItem>& entry)
 
 bool VizuMenuBarView::eventFilter(QObject* watched, QEvent* event)
 {
+    // A window whose bar is hidden has no control that types a tab: Tab and
+    // Shift+Tab go from control to control there, though the story editor's
+    // Shift+Tab is one of the bar's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride && p_ShortcutHost && IsFocusStep(event) &&
+        BelongsToWindow(watched)) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::ShortcutOverride && IsBarShortcut(event) && BelongsToWindow(watched))
         Update();
     if (event->type() == QEvent::KeyPress && qobject_cast<QWidget*>(watched) && BelongsToWindow(watched))
@@ -277,6 +285,13 @@ void VizuMenuBarView::MenuHidden()
         if (QApplication::activePopupWidget() || !p_Bar || !p_Bar->hasFocus() || !p_FocusBeforeMenu) return;
         p_FocusBeforeMenu->setFocus(Qt::OtherFocusReason);
     });
+}
+
+bool VizuMenuBarView::IsFocusStep(const QEvent* event)
+{
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
 }
 
 bool VizuMenuBarView::IsBarShortcut(const QEvent* event) const

@@ -88,6 +88,7 @@ private:
     void Apply(Node& node);
     void Forget(Node& node);
     void Triggered(const std::weak_ptr<MenuItem>& entry);
+    static bool IsFocusStep(const QEvent* event);
     bool IsBarShortcut(const QEvent* event) const;
     bool TriggerHiddenShortcut(QKeyEvent* event);
     bool BelongsToWindow(QObject* object) const;

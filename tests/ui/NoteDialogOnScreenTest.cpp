@@ -7,7 +7,9 @@
 #include "common/TextFit.h"
 #include "NoteDialogTestSupport.h"
 #include "tests/common/TestPaths.h"
+#include "ui/QMModule_UI.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -99,6 +101,45 @@ TEST_F(NoteDialogOnScreen, ShowsANewAndAnExistingNoteInBothLanguages)
         EXPECT_EQ(script.shown, 1);
         EXPECT_FALSE(dialog.IsModified());
     }
+}
+
+// The story editor leaves the shared bar's insert commands enabled, among
+// them Shift+Tab for a right indent tab; in the dialog the key still goes
+// back from control to control.
+TEST_F(NoteDialogOnScreen, TabAndShiftTabMoveTheFocusWhileTheStoryEditorsInsertCommandsAreOn)
+{
+    const MenuItemPtr edit = QMMenuBar::Instance()->Child(QStringLiteral("EditMenu"));
+    ASSERT_TRUE(edit);
+    QMModule_UI::AddMenuGroup_InsertChars(edit);
+    for (const char* name : {"InsertSpecialCharMenu", "InsertWhitespaceMenu", "InsertBreakCharMenu"})
+        edit->Child(QString::fromLatin1(name))->SetEnabled(true);
+    QMNoteDialog dialog;
+    const WhenShown script([&](QMNoteDialog* d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        ASSERT_EQ(QApplication::focusWidget(), d->teaInput());
+        struct Step
+        {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            QWidget* focus;
+        };
+        const Step steps[] = {
+            {Qt::Key_Backtab, Qt::ShiftModifier, d->psbOK()},
+            {Qt::Key_Backtab, Qt::ShiftModifier, d->psbRemove()},
+            {Qt::Key_Backtab, Qt::ShiftModifier, d->teaInput()},
+            {Qt::Key_Tab, Qt::NoModifier, d->psbRemove()},
+            {Qt::Key_Tab, Qt::NoModifier, d->psbOK()},
+            {Qt::Key_Tab, Qt::NoModifier, d->teaInput()},
+        };
+        for (const Step& step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+            EXPECT_EQ(QApplication::focusWidget(), step.focus) << step.focus->objectName().toStdString();
+        }
+        EXPECT_EQ(d->teaInput()->toPlainText(), QStringLiteral("A"));
+        QTest::mouseClick(d->psbOK(), Qt::LeftButton);
+    });
+    dialog.ShowModal(assignment, Box(0), false);
+    EXPECT_EQ(script.shown, 1);
 }
 
 } // namespace

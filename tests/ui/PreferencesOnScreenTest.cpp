@@ -1,10 +1,13 @@
 // The preferences window on a display: every page and the busy row in English
 // and German, each text fitting its control; and the busy row's behaviour.
 
+#include "app/application/QMMenuBar.h"
 #include "common/RunningTask.h"
 #include "library/tasks/VizuTask.h"
 #include "PreferencesTestSupport.h"
+#include "ui/QMModule_UI.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QProgressBar>
 #include <QTest>
@@ -217,6 +220,49 @@ TEST_F(PreferencesBusy, OnScreenTheWindowAnswersTheKeysAUserPresses)
             windowtest::FlushEvents();
         }
     }
+}
+
+// The story editor leaves the shared bar's insert commands enabled, among
+// them Shift+Tab for a right indent tab; the window's hidden bar has them
+// too, and Shift+Tab still goes back the way Tab came.
+TEST_F(PreferencesBusy, OnScreenShiftTabGoesBackWhileTheStoryEditorsInsertCommandsAreOn)
+{
+    SKIP_WITHOUT_X_SERVER();
+    const MenuItemPtr edit = QMMenuBar::Instance()->Child(QStringLiteral("EditMenu"));
+    ASSERT_TRUE(edit);
+    QMModule_UI::AddMenuGroup_InsertChars(edit);
+    for (const char* name : {"InsertSpecialCharMenu", "InsertWhitespaceMenu", "InsertBreakCharMenu"})
+        edit->Child(QString::fromLatin1(name))->SetEnabled(true);
+    ASSERT_TRUE(Shown());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    std::vector<QWidget*> visited{QApplication::focusWidget()};
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    ASSERT_NE(visited.front(), visited.back());
+    for (auto back = visited.rbegin() + 1; back != visited.rend(); ++back) {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), *back) << std::distance(visited.rbegin(), back);
+    }
+}
+
+// Edit > Preferences from a window the user types in: the keys go to the
+// preferences next, though a window manager gives a utility window no focus
+// of its own accord.
+TEST_F(PreferencesBusy, OnScreenEditPreferencesTakesTheKeyboardFromTheWindowBefore)
+{
+    SKIP_WITHOUT_X_SERVER();
+    ASSERT_TRUE(StartWindow());
+    QWidget before;
+    before.setWindowTitle(QStringLiteral("Frettling Window"));
+    before.show();
+    before.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&before));
+    ShowWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(QApplication::activeWindow(), window);
 }
 
 } // namespace

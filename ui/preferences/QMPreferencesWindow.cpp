@@ -295,6 +295,11 @@ void QMPreferencesWindow::showEvent(QShowEvent* event)
     // The export dialog may have changed the export options since the pane last read them.
     if (!event->spontaneous() && stdExportOptions() && p_Session) stdExportOptions()->Load();
     VizuWindow::showEvent(event);
+    // Asked for with Edit > Preferences, the window is the one the user works in
+    // next; a window manager does not focus a utility window of its own accord.
+    if (event->spontaneous()) return;
+    activateWindow();
+    raise();
 }
 
 // ---- Busy row ----
