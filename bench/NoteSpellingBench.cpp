@@ -392,15 +392,24 @@ double Words(const QString& text)
     return words;
 }
 
-void BM_NoteSpellingPasteRealText(benchmark::State& state)
+// The row's note; none, the row skipped, without its text or its dictionary.
+const RealNote* ReadyNote(benchmark::State& state)
 {
-    VizuModule_Log::TestCapture quiet;
     const RealNote& note = RealNoteOf(static_cast<RealText>(state.range(0)));
     if (note.text.isEmpty() ||
         !QFile::exists(kSystemDictionaries + QLatin1Char('/') + note.dictionary + QLatin1String(".dic"))) {
         state.SkipWithError("no text or no dictionary for it");
-        return;
+        return nullptr;
     }
+    return &note;
+}
+
+void BM_NoteSpellingPasteRealText(benchmark::State& state)
+{
+    VizuModule_Log::TestCapture quiet;
+    const RealNote* ready = ReadyNote(state);
+    if (!ready) return;
+    const RealNote& note = *ready;
     std::vector<double> pasted;
     int marks = 0;
     for (auto _ : state) {
@@ -429,12 +438,9 @@ BENCHMARK(BM_NoteSpellingPasteRealText)
 void BM_NoteSpellingTypingRealText(benchmark::State& state)
 {
     VizuModule_Log::TestCapture quiet;
-    const RealNote& note = RealNoteOf(static_cast<RealText>(state.range(0)));
-    if (note.text.isEmpty() ||
-        !QFile::exists(kSystemDictionaries + QLatin1Char('/') + note.dictionary + QLatin1String(".dic"))) {
-        state.SkipWithError("no text or no dictionary for it");
-        return;
-    }
+    const RealNote* ready = ReadyNote(state);
+    if (!ready) return;
+    const RealNote& note = *ready;
     std::vector<double> keys;
     std::vector<double> pasted;
     for (auto _ : state) {
