@@ -88,7 +88,7 @@ TEST_F(SpellingTextArea, AMarkedWordWithoutSuggestionsSaysSoInTheProgramsLanguag
     for (const auto& [language, none] : cases) {
         SCOPED_TRACE(language);
         Use(QString::fromLatin1(language));
-        area->setPlainText(QStringLiteral("Qxzqvjw"));
+        TypeText(area.get(), QStringLiteral("Qxzqvjw "));
         SettleSpelling(*area);
         ASSERT_EQ(MarkedWords(*area), QStringList{QStringLiteral("Qxzqvjw")});
         QMenu* menu = OpenContextMenuOver(*area, 0, 7);
@@ -99,6 +99,36 @@ TEST_F(SpellingTextArea, AMarkedWordWithoutSuggestionsSaysSoInTheProgramsLanguag
         EXPECT_TRUE(menu->actions().at(1)->isSeparator());
         menu->close();
     }
+}
+
+// What the program puts into the area is the program's: none of it is marked
+// until the user edits the text, then all of it is checked; an undo back to
+// it, or a text set anew, is the program's again.
+TEST_F(SpellingTextArea, TextTheProgramSetsIsMarkedOnlyOnceTheUserEditsIt)
+{
+    const QString set = QStringLiteral("Please tell us wrod for wrod");
+    area->setPlainText(set);
+    SettleSpelling(*area);
+    EXPECT_EQ(MarkedWords(*area), QStringList()) << "the program's text";
+
+    QTest::keyClick(area.get(), Qt::Key_End, Qt::ControlModifier);
+    TypeText(area.get(), QStringLiteral(". "));
+    SettleSpelling(*area);
+    EXPECT_EQ(MarkedWords(*area), QStringList({QStringLiteral("wrod"), QStringLiteral("wrod")}))
+        << "edited, the text is the user's";
+
+    while (area->document()->isUndoAvailable())
+        PressKeyFor(area.get(), QKeySequence::Undo);
+    ASSERT_EQ(area->toPlainText(), set);
+    SettleSpelling(*area);
+    EXPECT_EQ(MarkedWords(*area), QStringList()) << "undone back to the program's text";
+
+    TypeText(area.get(), QStringLiteral("x"));
+    SettleSpelling(*area);
+    ASSERT_FALSE(MarkedWords(*area).isEmpty());
+    area->setPlainText(set);
+    SettleSpelling(*area);
+    EXPECT_EQ(MarkedWords(*area), QStringList()) << "a text set anew";
 }
 
 // ---- Random users ---------------------------------------------------------------
