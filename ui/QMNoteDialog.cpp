@@ -239,15 +239,14 @@ void QMNoteDialog::ShowModal(const std::shared_ptr<QMAssignment>& assignment,
     m_labColor->setText(VizuConstUtil_Language::GetTextCaption(QStringLiteral("NoteColor"), false));
     m_labText->setText(VizuConstUtil_Language::GetTextCaption(QStringLiteral("NoteText"), false));
     m_cnvColor->update();
-    VizuModule_DialogKeys::Prepare(this, false);
 
     const QString text = p_NotePreview->cp_Text();
     m_LineBreak = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n")
                   : text.contains(QLatin1Char('\r'))    ? QStringLiteral("\r")
                                                         : QStringLiteral("\n");
     m_teaInput->setPlainText(text);
-    m_teaInput->setFocus();
-    m_teaInput->selectAll();
+    // The keyboard goes into the text area, the whole text selected.
+    VizuModule_DialogKeys::Prepare(this, true);
 
     UpdateMenuBar();
     p_IgnoreChanges = false;

@@ -6,7 +6,6 @@
 #include "framework/NestedLoop.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Language.h"
-#include "library/core/VizuModule_Strings.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Setup.h"
@@ -83,11 +82,7 @@ bool PostForm(const QUrl& url, const QByteArray& body)
         status > 0 ? QStringLiteral("the server answered ") + QString::number(status) : reply->errorString();
     LogError(kMethod + QStringLiteral(" : The log was not sent (") + reason +
              QStringLiteral("), it is kept."));
-    VizuModule_Alert::AlertWarning(
-        VizuModule_Strings::ReplaceAllSymbols(
-            QStringLiteral("%PROGRAM_TITLE% couldn't send the log to %COMPANY%.%EOL%%EOL%The log has "
-                           "been kept, please try again later.")),
-        true, QString(), QString());
+    VizuModule_Alert::AlertWarningKey(QStringLiteral("SendLogFailed"), true, QString(), QString());
     return false;
 }
 

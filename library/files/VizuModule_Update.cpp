@@ -3,6 +3,7 @@
 #include "framework/AppBundle.h"
 #include "framework/Exceptions.h"
 #include "framework/ProcessInfo.h"
+#include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_Date.h"
 #include "library/core/VizuModule_Strings.h"
@@ -207,9 +208,9 @@ bool CheckUpdateAvailable()
     if (!p_GlintAlerted) {
         p_GlintAlerted = true;
         if (!IsFrontmost())
-            VizuModule_Alert::AlertSuccess(AppBundle::ProgramName() +
-                                               QStringLiteral(" has an update availble."),
-                                           true, GetWebPageAddress(), QStringLiteral("Got to webpage..."));
+            VizuModule_Alert::AlertSuccessKey(
+                QStringLiteral("UpdateAvailable"), true, GetWebPageAddress(),
+                VizuConstUtil_Language::GetTextCaption(QStringLiteral("GoToWebPage"), false));
     }
     return true;
 }

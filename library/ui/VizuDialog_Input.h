@@ -14,8 +14,10 @@ class QPlainTextEdit;
 // text area moves down as the labels gain lines, takes the window's extra
 // height and width, and gives up 20 pixels to the box, so the window never
 // grows for it. The answer, the box's value and (after OK only) the typed
-// text outlive the controls. Tab moves the focus out of the text area.
-// Main thread only.
+// text outlive the controls. It opens with the keyboard in the text area and
+// the prepared text selected, so what the user types at once is the text and
+// only a button the user chooses closes the window; Tab moves the focus out
+// of the text area. Main thread only.
 class VizuDialog_Input : public VizuDialogLinesWindow
 {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -116,6 +117,23 @@ void Mark(std::vector<QAbstractButton*>& buttons, QSet<QChar>& taken)
         const QString marked = WithMnemonic(button->text(), taken);
         if (marked != button->text()) button->setText(marked);
     }
+}
+
+// The first shown, enabled text area in tab order that takes typing gets the
+// keyboard, its whole text selected; false when the window has none.
+bool FocusTextArea(QWidget* window)
+{
+    for (QWidget* widget = window->nextInFocusChain(); widget && widget != window;
+         widget = widget->nextInFocusChain()) {
+        auto* area = qobject_cast<QPlainTextEdit*>(widget);
+        if (!area || area->isReadOnly() || area->window() != window || !area->isVisibleTo(window) ||
+            !area->isEnabled())
+            continue;
+        area->selectAll();
+        area->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
 }
 
 QPushButton* DefaultButton(QWidget* window)
@@ -229,12 +247,12 @@ void GiveMnemonics(QWidget* window)
     }
 }
 
-void Prepare(QWidget* window, bool focusDefault)
+void Prepare(QWidget* window, bool placeFocus)
 {
     if (!window) return;
     TabInReadingOrder(window);
     GiveMnemonics(window);
-    if (!focusDefault) return;
+    if (!placeFocus || FocusTextArea(window)) return;
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
         if (button->isDefault() && button->isVisibleTo(window) && button->isEnabled()) {
             button->setFocus(Qt::OtherFocusReason);

@@ -30,8 +30,11 @@ void GiveMnemonics(QWidget* window);
 // ampersand. The marked letter joins the taken ones, folded to lower case.
 QString WithMnemonic(const QString& caption, QSet<QChar>& taken);
 
-// Both, then, when asked, the keyboard focus on the shown default button.
-void Prepare(QWidget* window, bool focusDefault);
+// Both, then, when asked, the keyboard focus: in the first shown text area
+// that takes typing, its whole text selected, so that what the user types at
+// once replaces the program's text and no key presses a button; in a window
+// without one, on the shown default button.
+void Prepare(QWidget* window, bool placeFocus);
 
 // For a window that is no dialog of the toolkit: Return and Enter that no
 // control takes press its shown, enabled default push button, Escape its

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -36,6 +37,9 @@ VizuSpellingHighlighter::VizuSpellingHighlighter(QTextDocument* document,
     connect(m_Checker.get(), &VizuSpellChecker::Checked, this, [this] {
         if (!m_MoreScheduled) OnChecked();
     });
+    // The user's first edit makes the whole text the user's; an undo back to
+    // the set text, or a new one, gives it back to the program.
+    connect(document, &QTextDocument::modificationChanged, this, &VizuSpellingHighlighter::RemarkAll);
 }
 
 bool VizuSpellingHighlighter::IsMark(const QTextCharFormat& format)
@@ -47,8 +51,10 @@ void VizuSpellingHighlighter::highlightBlock(const QString& text)
 {
     const int typingAt = m_TypingAt ? m_TypingAt() : -1;
     const qsizetype typed = typingAt < 0 ? -1 : typingAt - currentBlock().position();
+    // The program's text has no words to mark.
+    const QStringView checked = document()->isModified() ? QStringView(text) : QStringView();
     uint64_t awaited = 0;
-    for (const VizuSpellChecker::Word& word : VizuSpellChecker::Words(text)) {
+    for (const VizuSpellChecker::Word& word : VizuSpellChecker::Words(checked)) {
         if (word.start < typed && typed <= word.End()) continue;
         uint64_t ticket = 0;
         const std::optional<bool> known = m_Checker->IsKnown(text.mid(word.start, word.length), ticket);
@@ -80,6 +86,12 @@ void VizuSpellingHighlighter::Remark(const QTextBlock& block)
     // would report an edit.
     const QSignalBlocker quiet(document());
     rehighlightBlock(block);
+}
+
+void VizuSpellingHighlighter::RemarkAll()
+{
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        Remark(block);
 }
 
 void VizuSpellingHighlighter::OnChecked()

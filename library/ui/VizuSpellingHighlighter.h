@@ -12,7 +12,8 @@ class VizuSpellChecker;
 // paragraph is marked from the checker's kept answers at once; where some
 // are still awaited it is marked again when they come in. The word being
 // typed, the one that ends at or runs across the typing position, is left
-// unmarked.
+// unmarked. Text the program set is not the user's: while the document is
+// unmodified since it was set (or undone back to that), nothing is marked.
 class VizuSpellingHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
@@ -39,6 +40,7 @@ protected:
 
 private:
     void OnChecked();
+    void RemarkAll();
 
     std::shared_ptr<VizuSpellChecker> m_Checker;
     std::function<int()> m_TypingAt;

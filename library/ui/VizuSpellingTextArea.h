@@ -11,9 +11,10 @@ class VizuSpellingHighlighter;
 // A text area that checks spelling while the user types, in the dictionary
 // of the program's language, as desktop text areas do: a word the dictionary
 // does not know gets the spelling underline once the caret has left it (a
-// word being typed is not marked) and whenever text is set or pasted; the
-// context menu over a marked word offers the dictionary's suggestions above
-// the edit commands, and a chosen one replaces the word in one undo step.
+// word being typed is not marked) and whenever text is pasted; text the
+// program sets is not marked until the user edits it. The context menu over
+// a marked word offers the dictionary's suggestions above the edit
+// commands, and a chosen one replaces the word in one undo step.
 // The words are looked up away from the main thread, so a long text never
 // holds up typing; without a dictionary nothing is marked.
 class VizuSpellingTextArea : public QPlainTextEdit

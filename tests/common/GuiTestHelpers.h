@@ -23,8 +23,10 @@
 #include <QScreen>
 #include <QSizeF>
 #include <QString>
+#include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -94,6 +96,18 @@ inline void SaveWindowScreenshot(QWidget& window, const QString& name)
     const QString file = qmtest::paths::Screenshots(u"/%1.png").arg(name);
     EXPECT_TRUE(image.save(file)) << file.toStdString();
     EXPECT_EQ(image.size(), (QSizeF(window.size()) * window.devicePixelRatioF()).toSize());
+}
+
+// Types ASCII text as the keyboard does: each key goes to the window, which
+// hands it to whichever control has the focus; a line end is the Return key.
+inline void TypeIntoWindow(QWindow* window, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(window, Qt::Key_Return);
+        else
+            QTest::keyClick(window, char(c.unicode()));
+    }
 }
 
 // A control's expected place: the name it is listed under, and its rectangle.

@@ -2,9 +2,9 @@
 
 // What the spelling tests of the dialogs' text areas share: the words of each
 // language, the marks a text area shows, waiting for the dictionary's
-// answers, and the user's way through a text area: a misspelled word set as
-// text, then typed, left, corrected from the context menu and the
-// correction undone.
+// answers, and the user's way through a text area: a misspelled word the
+// program set as its text (not marked), then typed, left, corrected from the
+// context menu and the correction undone.
 
 #include "common/GuiTestHelpers.h"
 #include "library/ui/VizuSpellChecker.h"
@@ -134,7 +134,7 @@ inline void TypeLeaveAndCorrect(VizuSpellingTextArea& area, QWidget& window, con
                                 const QString& shot)
 {
     SettleSpelling(area);
-    EXPECT_EQ(MarkedWords(area), QStringList{c.misspelled}) << "marked when the text is set";
+    EXPECT_EQ(MarkedWords(area), QStringList()) << "the program's text is not marked";
 
     QTest::keyClick(&area, Qt::Key_A, Qt::ControlModifier);
     TypeText(&area, c.known + QLatin1Char(' ') + c.misspelled + QLatin1Char(' '));

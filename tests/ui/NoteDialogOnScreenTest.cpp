@@ -103,6 +103,31 @@ TEST_F(NoteDialogOnScreen, ShowsANewAndAnExistingNoteInBothLanguages)
     }
 }
 
+// An existing note opened: what the user types at once, blanks and a new
+// line among it, replaces the note's text; no key closes the dialog.
+TEST_F(NoteDialogOnScreen, WhatTheUserTypesAtOnceReplacesTheNoteInBothLanguages)
+{
+    const std::pair<const char*, QString> cases[] = {
+        {"en_US", QStringLiteral("Call the printer\nthen check page 3")},
+        {"de_DE", QStringLiteral("Die Druckerei anrufen\ndann Seite 3 pruefen")},
+    };
+    for (const auto& [language, typed] : cases) {
+        SCOPED_TRACE(language);
+        UseLanguage(QString::fromLatin1(language));
+        Box(0)->cp_Text(QStringLiteral("Check the captions."));
+        QMNoteDialog dialog;
+        const WhenShown script([&](QMNoteDialog* d) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+            windowtest::TypeIntoWindow(d->windowHandle(), typed);
+            EXPECT_TRUE(d->isVisible()) << "a key the user typed closed the dialog";
+            if (d->isVisible()) QTest::mouseClick(d->psbOK(), Qt::LeftButton);
+        });
+        dialog.ShowModal(assignment, Box(0), false);
+        EXPECT_EQ(script.shown, 1);
+        EXPECT_EQ(Box(0)->cp_Text().toStdString(), typed.toStdString());
+    }
+}
+
 // The story editor leaves the shared bar's insert commands enabled, among
 // them Shift+Tab for a right indent tab; in the dialog the key still goes
 // back from control to control.

@@ -1,8 +1,9 @@
 // Spelling in the note dialog's text area on a display server, in English
-// and German: the note's misspelled text is marked when the dialog opens
-// without counting as an edit, a word typed is marked once the caret has
-// left it and a known one never, the context menu's suggestion replaces the
-// word and one undo takes it back; the note keeps what the user ended with.
+// and German: the note's misspelled text, which the program put into the
+// area, is not marked when the dialog opens, a word typed is marked once the
+// caret has left it and a known one never, the context menu's suggestion
+// replaces the word and one undo takes it back; the note keeps what the user
+// ended with.
 // Without a dictionary nothing is marked and one log line says which is
 // missing, however often the dialog opens.
 
@@ -39,7 +40,7 @@ TEST_F(NoteDialogSpellingOnScreen, MarksWordsOnceTheCaretLeavesThemAndCorrectsFr
             EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
             VizuSpellingTextArea& area = qmtest::SpellingArea(d->teaInput());
             qmtest::SettleSpelling(area);
-            EXPECT_FALSE(d->IsModified()) << "marks are no edit";
+            EXPECT_FALSE(d->IsModified()) << "opening is no edit";
             qmtest::TypeLeaveAndCorrect(area, *d, c, ShotName(QStringLiteral("note_dialog_spelling_menu")));
             QTest::mouseClick(d->psbOK(), Qt::LeftButton);
         });

@@ -1,12 +1,11 @@
 #include "library/files/VizuModule_Log_Upload.h"
 
+#include "common/ProgramLanguages.h"
 #include "framework/AppBundle.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Setup.h"
-#include "library/localization/QMLanguage_English.h"
-#include "library/localization/VizuLanguages.h"
 #include "SetupTestSupport.h"
 
 #include <QFileInfo>
@@ -25,6 +24,8 @@ protected:
     void SetUp() override
     {
         sttest::ResetLibrary();
+        // The program's texts, as the alert of an upload that failed needs them.
+        qmtest::UseProgramLanguages(QStringLiteral("en_US"));
         m_savedAddress = VizuModule_Log::GetWebServiceAddress();
         ASSERT_TRUE(VizuModule_Setup::SetupVizu(Variant(), Variant(), Variant(), 500, true));
         logPath = VizuModule_Setup::GetLogFile()->NativePath();
@@ -33,6 +34,7 @@ protected:
     {
         VizuModule_Log::SetWebServiceAddress(m_savedAddress);
         sttest::ResetLibrary();
+        VizuLanguages::Clear();
     }
     void UseServer(const sttest::LocalHttpServer& server)
     {
@@ -80,9 +82,18 @@ TEST_F(LogUpload, RefusedOrUnansweredUploadKeepsTheLogAndTellsTheUser)
     {
         const char* name;
         int status; // 0: nobody listens
+        const char* language;
+        // How the alert begins after the program's name.
+        const char* told;
     };
-    for (const Case c : {Case{"server error", 500}, Case{"not found", 404}, Case{"no server", 0}}) {
+    const Case cases[] = {
+        {"server error", 500, "en_US", " couldn't send the log to Kelderan."},
+        {"not found", 404, "de_DE", " konnte das Log nicht an Kelderan senden."},
+        {"no server", 0, "de_DE", " konnte das Log nicht an Kelderan senden."},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        qmtest::UseProgramLanguages(QString::fromLatin1(c.language));
         std::unique_ptr<sttest::LocalHttpServer> server;
         if (c.status) {
             server = std::make_unique<sttest::LocalHttpServer>(c.status);
@@ -107,8 +118,8 @@ TEST_F(LogUpload, RefusedOrUnansweredUploadKeepsTheLogAndTellsTheUser)
         EXPECT_FALSE(kept.trimmed().endsWith(QStringLiteral("Reset Log")));
         const QStringList alerts = dialogs.AlertMessages().mid(alertsBefore);
         ASSERT_EQ(alerts.size(), 1);
-        EXPECT_TRUE(
-            alerts[0].startsWith(AppBundle::ProgramName() + QStringLiteral(" couldn't send the log")));
+        EXPECT_TRUE(alerts[0].startsWith(AppBundle::ProgramName() + QString::fromUtf8(c.told)))
+            << alerts[0].toStdString();
         // The busy key is free again.
         EXPECT_FALSE(VizuConstUtil_Busy::IsBusy(QStringLiteral("SendLogToKelderan")));
     }

@@ -268,9 +268,9 @@ TEST_F(UpdateChecks, FoundUpdateIsLoggedAndTheUserToldOncePerCheck)
     EXPECT_TRUE(Update::CheckUpdateAvailable());
     EXPECT_TRUE(Update::CheckUpdateAvailable());
     ASSERT_EQ(dialogs.AlertMessages(),
-              QStringList{AppBundle::ProgramName() + QStringLiteral(" has an update availble.")});
+              QStringList{AppBundle::ProgramName() + QStringLiteral(" has an update available.")});
     EXPECT_EQ(dialogs.Dialogs()[0].url, Update::GetWebPageAddress());
-    EXPECT_EQ(dialogs.Dialogs()[0].linkText, QStringLiteral("Got to webpage..."));
+    EXPECT_EQ(dialogs.Dialogs()[0].linkText, QStringLiteral("Go to webpage..."));
 
     frontmost = true;
     ASSERT_TRUE(Update::CheckForUpdateWithGlint(false));

@@ -24,11 +24,13 @@ struct TableGroup
 };
 
 const TableGroup kLibraryGroups[] = {
-    // With the text of a spelling menu that has no suggestion and the titles of the three kinds
-    // of alert.
-    {"LibraryTexts", VizuTextRows::LibraryTexts, 107},
-    {"LibraryDialogTexts", VizuTextRows::LibraryDialogTexts, 8},
-    {"LibraryLoggingTexts", VizuTextRows::LibraryLoggingTexts, 8},
+    // With the text of a spelling menu that has no suggestion, the titles of the three kinds
+    // of alert and the caption of the update alert's link.
+    {"LibraryTexts", VizuTextRows::LibraryTexts, 108},
+    // With the update alert's message.
+    {"LibraryDialogTexts", VizuTextRows::LibraryDialogTexts, 9},
+    // With the alert of a log that could not be sent.
+    {"LibraryLoggingTexts", VizuTextRows::LibraryLoggingTexts, 9},
 };
 const TableGroup kProgramGroups[] = {
     // With the two messages of damaged returned notes and the buttons to delete or keep a returned file.
@@ -72,7 +74,7 @@ TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
     QStringList all;
     for (const auto& rows : AllTableGroups())
         all += qmtest::RowKeys(rows, Language::English);
-    EXPECT_EQ(all.size(), 640);
+    EXPECT_EQ(all.size(), 643);
     EXPECT_EQ(qmtest::Duplicates(all), QStringList());
     for (const auto& key : all)
         EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
@@ -107,10 +109,10 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
     QMLanguage_English english;
     QMLanguage_German german;
 
-    EXPECT_EQ(libraryEnglish.GetSize(), 123);
-    EXPECT_EQ(libraryGerman.GetSize(), 123);
-    EXPECT_EQ(english.GetSize(), 640);
-    EXPECT_EQ(german.GetSize(), 640);
+    EXPECT_EQ(libraryEnglish.GetSize(), 126);
+    EXPECT_EQ(libraryGerman.GetSize(), 126);
+    EXPECT_EQ(english.GetSize(), 643);
+    EXPECT_EQ(german.GetSize(), 643);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     for (const auto& rows : AllTableGroups()) {
@@ -185,6 +187,10 @@ const TableLookup kLookups[] = {
     {"en_US", "Message>>Script>>Err_General", "The Quillmate script encountered an error: "},
     {"en_US", "Title>>Script>>NotesLayerName", "Quillmate Notes"},
     {"en_US", "Title>>CannotDeleteCharacter", "Cannot delete this character."},
+    {"en_US", "Message>>SendLogFailed",
+     "Quillmate couldn't send the log to Kelderan.\n\nThe log has been kept, please try again later."},
+    {"en_US", "Message>>UpdateAvailable", "Quillmate has an update available."},
+    {"en_US", "Caption>>GoToWebPage", "Go to webpage..."},
     {"en_US", "Message>>CannotDeleteSelection",
      "This text selection contains one or more characters representing special characters in InDesign® and "
      "cannot "
@@ -201,6 +207,16 @@ const TableLookup kLookups[] = {
     {"de_DE", "Title>>Script>>NotesLayerName", "Quillmate Notizen"},
     {"de_DE", "Title>>Script>>NotesBackgroundColorName", "Quillmate merkt Hintergrundfarbe"},
     {"de_DE", "Title>>CannotDeleteCharacter", "Kann nicht gelöscht werden diesen Charakter."},
+    {"de_DE", "Message>>SendLogFailed",
+     "Quillmate konnte das Log nicht an Kelderan senden.\n\nDas Log wurde aufbewahrt, bitte versuchen Sie es "
+     "später noch einmal."},
+    {"de_DE", "Message>>UpdateAvailable", "Für Quillmate ist ein Update verfügbar."},
+    {"de_DE", "Caption>>GoToWebPage", "Zur Webseite..."},
+    // The titles of the menus offer and of the first save and send-back, as German users meet them.
+    {"de_DE", "Title>>InDesignMenusFirstTime", "Quillmate-Menüs installieren."},
+    {"de_DE", "Title>>InDesignMenusInstalledOnLaunch", "Abschluss der Installation in den Menüs."},
+    {"de_DE", "Title>>SaveAssignmentForFirstTime", "Ihre Änderungen werden gespeichert."},
+    {"de_DE", "Title>>SendBackAssignmentForFirstTime", "Ihre Zuordnung verpacken."},
     {"de_DE", "Message>>CannotDeleteCharacter",
      "Dieses Zeichen steht für einen besonderen Charakter in InDesign und können nicht gelöscht werden."},
 };

@@ -47,25 +47,29 @@ TEST(DialogKeys, EachCaptionGetsAFreeLetterWordStartsFirst)
     }
 }
 
+// The controls are made in an order that reads neither way, and the middle
+// of the lower row stands a little lower than its neighbours: Tab still goes
+// along the rows as they read.
 TEST(DialogKeys, TabGoesRowByRowFromTheTopEachRowFromTheLeft)
 {
     QWidget window;
     auto* right = new QPushButton(QStringLiteral("Right"), &window);
-    auto* box = new QCheckBox(QStringLiteral("Box"), &window);
-    auto* left = new QPushButton(QStringLiteral("Left"), &window);
     auto* middle = new QPushButton(QStringLiteral("Middle"), &window);
     auto* hidden = new QPushButton(QStringLiteral("Hidden"), &window);
+    auto* box = new QCheckBox(QStringLiteral("Box"), &window);
+    auto* left = new QPushButton(QStringLiteral("Left"), &window);
     right->setGeometry(240, 110, 100, 20);
-    middle->setGeometry(130, 112, 100, 16);
+    middle->setGeometry(130, 114, 100, 16);
     left->setGeometry(15, 110, 100, 20);
     box->setGeometry(135, 80, 200, 20);
     hidden->setGeometry(0, 0, 100, 20);
     hidden->hide();
     VizuModule_DialogKeys::TabInReadingOrder(&window);
-    std::vector<QWidget*> order;
+    // One round of Tab from the top row's control.
+    std::vector<QWidget*> order{box};
     for (QWidget* w = box->nextInFocusChain(); w != box && order.size() < 10; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus && !w->isHidden()) order.push_back(w);
-    EXPECT_EQ(order, (std::vector<QWidget*>{left, middle, right}));
+    EXPECT_EQ(order, (std::vector<QWidget*>{box, left, middle, right}));
 }
 
 TEST(DialogKeys, PushButtonsChooseBeforeBoxesAndMarkedLettersAreKept)

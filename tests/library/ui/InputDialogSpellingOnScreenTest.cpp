@@ -1,8 +1,9 @@
 // Spelling in the input dialog's text area (the crash report's note) on a
 // display server, in English and German: the prepared text's misspelled word
-// is marked when the dialog opens, a word typed is marked once the caret has
-// left it and a known one never, the context menu's suggestion replaces the
-// word and one undo takes it back; OK hands back what the user ended with.
+// is not marked when the dialog opens (the program wrote it), a word typed is
+// marked once the caret has left it and a known one never, the context
+// menu's suggestion replaces the word and one undo takes it back; OK hands
+// back what the user ended with.
 // Without a dictionary nothing is marked and one log line says which is
 // missing, however often the dialog opens.
 

@@ -185,7 +185,7 @@ TEST_F(MessageDialogsOnScreen, DialogsAndAnAlertInBothLanguages)
         VizuModule_Alert::AlertError(
             VizuConstUtil_Language::GetTextMessage(QStringLiteral("BadInstallation"), false) +
                 QStringLiteral("\n\nThe folder \"Resources\" could not be read."),
-            true, QStringLiteral("https://example.org/support"), QStringLiteral("Got to webpage..."));
+            true, QStringLiteral("https://example.org/support"), QStringLiteral("Go to webpage..."));
         EXPECT_TRUE(OpenMessageWindows().empty());
     }
 }

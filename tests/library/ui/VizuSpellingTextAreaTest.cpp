@@ -88,7 +88,7 @@ TEST_F(SpellingTextArea, AMarkedWordWithoutSuggestionsSaysSoInTheProgramsLanguag
     for (const auto& [language, none] : cases) {
         SCOPED_TRACE(language);
         Use(QString::fromLatin1(language));
-        area->setPlainText(QStringLiteral("Qxzqvjw"));
+        TypeText(area.get(), QStringLiteral("Qxzqvjw "));
         SettleSpelling(*area);
         ASSERT_EQ(MarkedWords(*area), QStringList{QStringLiteral("Qxzqvjw")});
         QMenu* menu = OpenContextMenuOver(*area, 0, 7);
@@ -99,6 +99,36 @@ TEST_F(SpellingTextArea, AMarkedWordWithoutSuggestionsSaysSoInTheProgramsLanguag
         EXPECT_TRUE(menu->actions().at(1)->isSeparator());
         menu->close();
     }
+}
+
+// What the program puts into the area is the program's: none of it is marked
+// until the user edits the text, then all of it is checked; an undo back to
+// it, or a text set anew, is the program's again.
+TEST_F(SpellingTextArea, TextTheProgramSetsIsMarkedOnlyOnceTheUserEditsIt)
+{
+    const QString set = QStringLiteral("Please tell us wrod for wrod");
+    area->setPlainText(set);
+    SettleSpelling(*area);
+    EXPECT_EQ(MarkedWords(*area), QStringList()) << "the program's text";
+
+    QTest::keyClick(area.get(), Qt::Key_End, Qt::ControlModifier);
+    TypeText(area.get(), QStringLiteral(". "));
+    SettleSpelling(*area);
+    EXPECT_EQ(MarkedWords(*area), QStringList({QStringLiteral("wrod"), QStringLiteral("wrod")}))
+        << "edited, the text is the user's";
+
+    while (area->document()->isUndoAvailable())
+        PressKeyFor(area.get(), QKeySequence::Undo);
+    ASSERT_EQ(area->toPlainText(), set);
+    SettleSpelling(*area);
+    EXPECT_EQ(MarkedWords(*area), QStringList()) << "undone back to the program's text";
+
+    TypeText(area.get(), QStringLiteral("x"));
+    SettleSpelling(*area);
+    ASSERT_FALSE(MarkedWords(*area).isEmpty());
+    area->setPlainText(set);
+    SettleSpelling(*area);
+    EXPECT_EQ(MarkedWords(*area), QStringList()) << "a text set anew";
 }
 
 // ---- Random users ---------------------------------------------------------------
@@ -167,7 +197,10 @@ std::string Describe(const std::vector<Range>& marks, const QString& text)
 class RandomUser
 {
 public:
-    RandomUser(VizuSpellingTextArea& area, quint32 seed) : m_Area(area), m_Random(seed) {}
+    RandomUser(VizuSpellingTextArea& area, SpellDictionary& dictionary, quint32 seed)
+        : m_Area(area), m_Dictionary(dictionary), m_Random(seed)
+    {
+    }
 
     // One step; a check that fails is a fatal failure.
     void Step()
@@ -233,26 +266,39 @@ private:
         return words.at(m_Random.bounded(int(words.size())));
     }
 
-    // A marked word corrected from its menu: one undo takes it back, one redo again.
+    // A marked word corrected from its menu with the first suggestion, which
+    // is one of the dictionary's; only a word for which the dictionary has no
+    // whole word offers none. One undo takes the correction back, one redo again.
     void Correct()
     {
         SettleSpelling(m_Area);
         const std::vector<Range> marks = ShownMarks(m_Area);
         if (marks.empty()) return;
         const Range mark = marks[m_Random.bounded(int(marks.size()))];
-        const qsizetype at = m_Area.document()->findBlockByNumber(mark.block).position() + mark.start;
-        QMenu* menu = OpenContextMenuOver(m_Area, at, mark.length);
+        const QTextBlock block = m_Area.document()->findBlockByNumber(mark.block);
+        const QString word = block.text().mid(mark.start, mark.length);
+        const QStringList suggested = m_Dictionary.Suggest(word);
+        const bool wholeWordSuggested = std::any_of(suggested.begin(), suggested.end(), [](const QString& s) {
+            return !s.startsWith(QLatin1Char('-')) && !s.endsWith(QLatin1Char('-'));
+        });
+        QMenu* menu = OpenContextMenuOver(m_Area, block.position() + mark.start, mark.length);
         ASSERT_NE(menu, nullptr) << "no menu over a mark";
         QAction* first = menu->actions().value(0);
         ASSERT_NE(first, nullptr);
-        const QString before = m_Area.toPlainText();
-        if (!first->isEnabled()) {
+        if (!wholeWordSuggested) {
+            EXPECT_FALSE(first->isEnabled()) << "a suggestion for \"" << word.toStdString() << '"';
             menu->close();
             return;
         }
+        ASSERT_TRUE(first->isEnabled()) << "no suggestion for \"" << word.toStdString() << '"';
+        const QString suggestion = ActionTexts(*menu).first();
+        ASSERT_TRUE(suggested.contains(suggestion))
+            << suggestion.toStdString() << " is none of the dictionary's for " << word.toStdString();
+        const QString before = m_Area.toPlainText();
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(first).center());
         const QString after = m_Area.toPlainText();
-        ASSERT_NE(after, before) << "the suggestion replaced nothing";
+        ASSERT_EQ(after, QString(before).replace(block.position() + mark.start, mark.length, suggestion))
+            << "the suggestion did not replace the word";
         PressKeyFor(&m_Area, QKeySequence::Undo);
         ASSERT_EQ(m_Area.toPlainText(), before) << "the correction is not one undo step";
         PressKeyFor(&m_Area, QKeySequence::Redo);
@@ -273,6 +319,7 @@ private:
     }
 
     VizuSpellingTextArea& m_Area;
+    SpellDictionary& m_Dictionary;
     QRandomGenerator m_Random;
 };
 
@@ -287,7 +334,7 @@ TEST_F(SpellingTextArea, MarksFollowRandomEditsAndCorrectionsUndoWhole)
     for (int seed = first; seed < first + seeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Use(QStringLiteral("en_US"));
-        RandomUser user(*area, quint32(seed));
+        RandomUser user(*area, *dictionary, quint32(seed));
         for (int step = 0; step < kSteps; ++step) {
             SCOPED_TRACE("step " + std::to_string(step));
             user.Step();
