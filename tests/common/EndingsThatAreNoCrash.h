@@ -9,6 +9,8 @@
 #include "common/SignalledProgram.h"
 
 #include <csignal>
+#include <gtest/gtest.h>
+#include <optional>
 #include <QDateTime>
 #include <QFileInfo>
 #include <vector>
@@ -41,14 +43,15 @@ struct EndedRun
 inline EndedRun EndAndStartAgain(ProgramStart start, const Ending& ending, const QString& logFile)
 {
     EndedRun run;
-    OwnDisplay display;
+    std::optional<OwnDisplay> display;
     const ProgramStart again = start;
     if (ending.signal == 0) {
+        display.emplace();
         start.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        start.environment.insert(QStringLiteral("DISPLAY"), display.Name());
+        start.environment.insert(QStringLiteral("DISPLAY"), display->Name());
     }
     run.end = EndOnceStarted(
-        start, ending.signal ? BySignal(ending.signal) : [&display](QProcess&) { display.End(); });
+        start, ending.signal ? BySignal(ending.signal) : [&display](QProcess&) { display->End(); });
     run.markerLeft = QFile::exists(start.marker);
     run.log = ReadText(logFile);
 
@@ -65,6 +68,32 @@ inline EndedRun EndAndStartAgain(ProgramStart start, const Ending& ending, const
     run.again = EndOnceStarted(next, BySignal(SIGTERM));
     run.logAgain = ReadText(logFile);
     return run;
+}
+
+// Each ending done to the program once its start is ready: it quits as a quit
+// without saving does, its log naming what ended it and telling no error of
+// the take-down, and the start after it asks about no crash.
+inline void ExpectEachEndingToQuitWithoutSaving(const ProgramStart& start, const QString& logFile)
+{
+    for (const Ending& ending : EndingsThatAreNoCrash()) {
+        SCOPED_TRACE(ending.name);
+        QFile::remove(logFile);
+        const EndedRun run = EndAndStartAgain(start, ending, logFile);
+        EXPECT_TRUE(run.end.started) << qPrintable(run.log.right(3000));
+        if (!run.end.started || !run.end.ended) continue;
+        EXPECT_TRUE(run.end.byItself);
+        EXPECT_EQ(run.end.exitCode, 0);
+        EXPECT_FALSE(run.markerLeft);
+        EXPECT_TRUE(run.log.contains(QStringLiteral("QMApplication.QuitOnSignal : Ended by ") +
+                                     QLatin1String(ending.name) +
+                                     QStringLiteral(", quitting without saving.")))
+            << qPrintable(run.log.right(3000));
+        EXPECT_FALSE(run.log.contains(QStringLiteral(" : Dictionary does not have key: ")))
+            << qPrintable(run.log.right(6000));
+        EXPECT_TRUE(run.log.trimmed().endsWith(QStringLiteral("-- DONE! --")));
+        EXPECT_TRUE(run.again.started);
+        EXPECT_FALSE(run.logAgain.contains(QStringLiteral("Crash detected")));
+    }
 }
 
 } // namespace qmtest

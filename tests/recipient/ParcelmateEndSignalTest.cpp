@@ -43,26 +43,8 @@ TEST(ParcelmateEndSignal, AnEndThatIsNoCrashQuitsWithoutSavingAndTheNextStartAsk
     const QString logFile = path(QStringLiteral("state/Kelderan/Parcelmate/Parcelmate Log.xml"));
     // Ended with the assignment open, its windows with it.
     const auto opened = [&] { return qmtest::ReadText(logFile).contains(QLatin1String(kOpened)); };
-    for (const qmtest::Ending& ending : qmtest::EndingsThatAreNoCrash()) {
-        SCOPED_TRACE(ending.name);
-        QFile::remove(logFile);
-        const qmtest::EndedRun run = qmtest::EndAndStartAgain(
-            {program, environment, path(QStringLiteral("package")), marker, opened}, ending, logFile);
-        ASSERT_TRUE(run.end.started) << qPrintable(run.log.right(3000));
-        ASSERT_TRUE(run.end.ended);
-        EXPECT_TRUE(run.end.byItself);
-        EXPECT_EQ(run.end.exitCode, 0);
-        EXPECT_FALSE(run.markerLeft);
-        EXPECT_TRUE(run.log.contains(QStringLiteral("QMApplication.QuitOnSignal : Ended by ") +
-                                     QLatin1String(ending.name) +
-                                     QStringLiteral(", quitting without saving.")))
-            << qPrintable(run.log.right(3000));
-        EXPECT_FALSE(run.log.contains(QStringLiteral(" : Dictionary does not have key: ")))
-            << qPrintable(run.log.right(6000));
-        EXPECT_TRUE(run.log.trimmed().endsWith(QStringLiteral("-- DONE! --")));
-        EXPECT_TRUE(run.again.started);
-        EXPECT_FALSE(run.logAgain.contains(QStringLiteral("Crash detected")));
-    }
+    qmtest::ExpectEachEndingToQuitWithoutSaving(
+        {program, environment, path(QStringLiteral("package")), marker, opened}, logFile);
 }
 
 } // namespace

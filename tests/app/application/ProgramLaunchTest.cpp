@@ -141,25 +141,8 @@ TEST_F(ProgramLaunch, AnEndThatIsNoCrashQuitsWithoutSavingAndTheNextStartAsksNot
               0);
     const QString marker = Path(QStringLiteral("data/Kelderan/Quillmate/State"));
     const QString logFile = Path(QStringLiteral("state/Kelderan/Quillmate/Quillmate Log.xml"));
-    for (const qmtest::Ending& ending : qmtest::EndingsThatAreNoCrash()) {
-        SCOPED_TRACE(ending.name);
-        QFile::remove(logFile);
-        const qmtest::EndedRun run = qmtest::EndAndStartAgain(
-            {qmtest::paths::Quillmate(), Environment(), root, marker}, ending, logFile);
-        ASSERT_TRUE(run.end.started) << qPrintable(run.log.right(3000));
-        ASSERT_TRUE(run.end.ended);
-        EXPECT_TRUE(run.end.byItself);
-        EXPECT_EQ(run.end.exitCode, 0);
-        EXPECT_FALSE(run.markerLeft);
-        EXPECT_TRUE(run.log.contains(QStringLiteral("QMApplication.QuitOnSignal : Ended by ") +
-                                     QLatin1String(ending.name) +
-                                     QStringLiteral(", quitting without saving.")))
-            << qPrintable(run.log.right(3000));
-        EXPECT_FALSE(run.log.contains(QStringLiteral(" : Dictionary does not have key: ")));
-        EXPECT_TRUE(run.log.trimmed().endsWith(QStringLiteral("-- DONE! --")));
-        EXPECT_TRUE(run.again.started);
-        EXPECT_FALSE(run.logAgain.contains(QStringLiteral("Crash detected")));
-    }
+    qmtest::ExpectEachEndingToQuitWithoutSaving({qmtest::paths::Quillmate(), Environment(), root, marker},
+                                                logFile);
 }
 
 TEST_F(ProgramLaunch, ASecondLaunchHandsItsItemToTheRunningProgramAndEnds)
