@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::array kSignals{SIGTERM, SIGHUP};
+constexpr std::array kSignals{SIGTERM, SIGHUP, SIGINT};
 
 volatile std::sig_atomic_t g_WriteEnd = -1;
 
@@ -61,6 +61,8 @@ QString EndSignals::Name(int signal)
         return QStringLiteral("SIGTERM");
     case SIGHUP:
         return QStringLiteral("SIGHUP");
+    case SIGINT:
+        return QStringLiteral("SIGINT");
     default:
         return QStringLiteral("signal ") + QString::number(signal);
     }

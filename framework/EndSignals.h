@@ -7,7 +7,8 @@
 class QSocketNotifier;
 
 // The signals that ask a program to end (SIGTERM from a kill or a shutdown,
-// SIGHUP from a logout without a session manager), received on the event
+// SIGHUP from a logout without a session manager, SIGINT from Ctrl+C in the
+// terminal that started it), received on the event
 // loop of the thread that made the watch. The handler only writes the
 // signal's number into a pipe, which is all a handler may safely do; the
 // event loop reads it and tells. One watch at a time.
@@ -21,7 +22,7 @@ public:
     EndSignals(const EndSignals&) = delete;
     EndSignals& operator=(const EndSignals&) = delete;
 
-    // "SIGTERM", "SIGHUP".
+    // "SIGTERM", "SIGHUP", "SIGINT".
     static QString Name(int signal);
 
 signals:

@@ -4,7 +4,7 @@
 # The font families of a common desktop are fetched for the page tests, not
 # installed (tools/desktop-fonts.sh).
 set -euo pipefail
-pkgs=(cmake ninja-build g++ musl-tools ccache pkg-config qt6-base-dev qt6-declarative-dev qt6-translations-l10n libgl-dev
+pkgs=(cmake ninja-build g++ musl-tools ccache pkg-config qt6-base-dev qt6-declarative-dev qt6-translations-l10n libgl-dev libxcb1-dev
       libpugixml-dev libzip-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev
       xvfb zip unzip tzdata util-linux fontconfig libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
       fonts-liberation2 liblcms2-dev libgs-common libhunspell-dev hunspell-en-us hunspell-de-de

@@ -43,8 +43,8 @@ public:
     // Arms the quit timer: one firing, 1000 ms after the latest request.
     void RequestNiceQuit();
     void SessionQuit();
-    // A signal that asks the program to end (its name given): it ends at
-    // once, as a quit that saves nothing, without asking.
+    // A signal that asks the program to end, or the loss of its display (its
+    // name given): it ends at once, as a quit that saves nothing, without asking.
     void QuitOnSignal(const QString& signal);
     void TimerQuit();
     void Constructor();

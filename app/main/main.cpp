@@ -6,6 +6,7 @@
 #include "app/application/QMSingleInstance.h"
 #include "app/session/QMSession.h"
 #include "framework/AppBundle.h"
+#include "framework/DisplayLoss.h"
 #include "framework/Edition.h"
 #include "framework/EndSignals.h"
 #include "framework/InputMethodCheck.h"
@@ -124,6 +125,11 @@ int main(int argc, char** argv)
     EndSignals endSignals;
     QObject::connect(&endSignals, &EndSignals::received, &application,
                      [&application](int signal) { application.QuitOnSignal(EndSignals::Name(signal)); });
+    // So does the loss of the display, before Qt's display plugin ends the process.
+    DisplayLoss displayLoss;
+    QObject::connect(
+        &displayLoss, &DisplayLoss::lost, &application,
+        [&application] { application.QuitOnSignal(DisplayLoss::Name()); }, Qt::DirectConnection);
     // The desktop's end of session goes through the session, which offers to save.
     QObject::connect(&qtApplication, &QGuiApplication::commitDataRequest, &application,
                      [&application](QSessionManager&) {

@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QScreen>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -52,12 +53,15 @@ constexpr FixedWindow kFixedWindows[] = {
 };
 
 // The two tables. Names compare without regard to letter case; windows keep
-// the order in which they were registered.
+// the order in which they were registered. The names of windows the registry
+// has destroyed (folded) are kept until they are registered again: their
+// owners may still unregister them, which is no error.
 struct Registry
 {
     std::mutex mutex;
     std::vector<std::pair<QString, QPointer<QWidget>>> windows;
     QHash<QString, bool> showing;
+    QSet<QString> gone;
 };
 
 Registry& State()
@@ -143,6 +147,13 @@ bool IsRegistered(const QString& name)
     for (const auto& entry : state.windows)
         if (Fold(entry.first) == Fold(name)) return true;
     return false;
+}
+
+bool IsGone(const QString& name)
+{
+    Registry& state = State();
+    const std::lock_guard lock(state.mutex);
+    return state.gone.contains(Fold(name));
 }
 
 // ---- The window order --------------------------------------------------------
@@ -242,6 +253,7 @@ void Setup()
     const std::lock_guard lock(state.mutex);
     state.windows.clear();
     state.showing.clear();
+    state.gone.clear();
 }
 
 void Takedown()
@@ -251,8 +263,10 @@ void Takedown()
         {
             Registry& state = State();
             const std::lock_guard lock(state.mutex);
-            for (auto& entry : state.windows)
+            for (auto& entry : state.windows) {
                 windows.push_back(entry.second);
+                state.gone.insert(Fold(entry.first));
+            }
             state.windows.clear();
             state.showing.clear();
         }
@@ -291,6 +305,7 @@ void RegisterWindow(VizuGUISubjectObj* subject, const Variant& id, QWidget* wind
     const QString name = GetWindowName(id, subject);
     Registry& state = State();
     const std::lock_guard lock(state.mutex);
+    state.gone.remove(Fold(name));
     for (auto& entry : state.windows) {
         if (Fold(entry.first) != Fold(name)) continue;
         entry.second = window;
@@ -313,13 +328,14 @@ void UnregisterWindow(VizuGUISubjectObj* subject, const Variant& id)
 {
     const QString name = GetWindowName(id, subject);
     if (!IsRegistered(name)) {
-        LogMissingKey(QStringLiteral("UnregisterWindow"), name);
+        if (!IsGone(name)) LogMissingKey(QStringLiteral("UnregisterWindow"), name);
         return;
     }
     OnMainThread([&] { DestroyAndClose(FindWindow(name)); });
     Registry& state = State();
     const std::lock_guard lock(state.mutex);
     std::erase_if(state.windows, [&](const auto& entry) { return Fold(entry.first) == Fold(name); });
+    state.gone.insert(Fold(name));
 }
 
 namespace {

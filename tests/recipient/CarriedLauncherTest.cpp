@@ -62,6 +62,17 @@ const char* const kMissingDisplayLibraries =
 	libxcb-xkb.so.1 => not found
 	libc.so.6 => /lib/x86_64-linux-gnu/libc.so.6 (0x00007f3))";
 
+// A partial extraction: the folder lost libraries of its own, and the
+// system lacks one it leaves to the system.
+const char* const kMissingCarried =
+    R"(	libQt6Core.so.6 => /pkg/Parcelmate/lib/libQt6Core.so.6 (0x00007f1)
+	libzip.so.4 => not found
+	libc.so.6 => /lib/x86_64-linux-gnu/libc.so.6 (0x00007f3))";
+const char* const kMissingCarriedAndSystem =
+    R"(	libzip.so.4 => not found
+	libcrypto.so.3 => not found
+	libc.so.6 => /lib/x86_64-linux-gnu/libc.so.6 (0x00007f3))";
+
 const char* const kSoundSystem = R"(	libQt6Core.so.6 => /pkg/Parcelmate/lib/libQt6Core.so.6 (0x00007f1)
 	libcrypto.so.3 => /lib/x86_64-linux-gnu/libcrypto.so.3 (0x00007f4)
 	libc.so.6 => /lib/x86_64-linux-gnu/libc.so.6 (0x00007f3))";
@@ -77,11 +88,38 @@ const QString kEnglishStart = QStringLiteral("Parcelmate cannot start on this co
 const QString kGermanStart = QStringLiteral("Parcelmate kann auf diesem Computer nicht starten:");
 
 // The ways a desktop has to show a window, in the launcher's order, each
-// there (showing, or failing when asked) or not.
-const QStringList kWays{QStringLiteral("zenity"),      QStringLiteral("kdialog"),
-                        QStringLiteral("yad"),         QStringLiteral("xmessage"),
-                        QStringLiteral("notify-send"), QStringLiteral("x-terminal-emulator")};
-using Ways = std::vector<std::pair<QString, bool>>; // name, shows
+// there or not; one that is there shows the reason and ends as its user
+// answered, or as its user closed the window, or cannot show it.
+enum class Answer { Shows, Closed, CannotShow };
+using Ways = std::vector<std::pair<QString, Answer>>;
+
+// How each ends, as the real program does, when its window is closed
+// (Escape, the window's close button) and when it cannot show one (the
+// display refuses it). The terminal emulators run the script they are given.
+struct WayFake
+{
+    const char* name;
+    bool terminal;
+    const char* closed;
+    const char* cannotShow;
+};
+const WayFake kWays[] = {
+    {"zenity", false, "exit \"${ZENITY_ESC:-1}\"",
+     "echo \"(zenity:9): Gtk-WARNING **: cannot open display: $DISPLAY\" >&2; exit 1"},
+    {"kdialog", false, "exit 0", "echo 'qt.qpa.xcb: could not connect to display' >&2; kill -ABRT $$"},
+    {"yad", false, "exit 252", "echo \"(yad:9): Gtk-WARNING **: cannot open display: $DISPLAY\" >&2; exit 1"},
+    {"xmessage", false, "exit 1", "echo \"Error: Can't open display: $DISPLAY\" >&2; exit 1"},
+    {"notify-send", false, "exit 0", "echo 'Failed to connect to the notification server' >&2; exit 1"},
+    {"x-terminal-emulator", true, "exit 1", "echo \"Can't open display: $DISPLAY\" >&2; exit 1"},
+    {"xterm", true, "exit 1", "echo \"xterm: Xt error: Can't open display: $DISPLAY\" >&2; exit 1"},
+};
+
+const WayFake* FindWay(const QString& name)
+{
+    for (const WayFake& way : kWays)
+        if (name == QLatin1String(way.name)) return &way;
+    return nullptr;
+}
 
 struct Launch
 {
@@ -137,19 +175,24 @@ protected:
             bin + QStringLiteral("/ldd"),
             QStringLiteral("if [ \"$1\" = --version ]; then echo 'ldd (Debian GLIBC 2.31-13+deb11u5) 2.31'; "
                            "exit 0; fi\ncat \"$(dirname \"$0\")/list\"; exit 1"));
-        for (const QString& way : kWays)
-            QFile::remove(bin + QLatin1Char('/') + way);
-        for (const auto& [way, shows] : ways) {
+        for (const WayFake& way : kWays)
+            QFile::remove(bin + QLatin1Char('/') + QLatin1String(way.name));
+        for (const auto& [way, answer] : ways) {
+            const WayFake* fake = FindWay(way);
+            ASSERT_NE(fake, nullptr) << way.toStdString();
             QString script = QStringLiteral("here=$(dirname \"$0\")\nbasename \"$0\" >> \"$here/tried\"\n");
-            if (!shows)
-                script += QStringLiteral("exit 1");
-            else if (way == QLatin1String("x-terminal-emulator"))
-                script +=
-                    QStringLiteral("echo \"$2\" > \"$here/script\"\n"
-                                   "{ echo \"$(basename \"$0\")\"; \"$2\" < /dev/null; } > \"$here/window\"");
+            if (answer == Answer::CannotShow) {
+                WriteScript(bin + QLatin1Char('/') + way, script + QLatin1String(fake->cannotShow));
+                continue;
+            }
+            if (fake->terminal)
+                script += QStringLiteral(
+                    "echo \"$2\" > \"$here/script\"\n"
+                    "{ echo \"$(basename \"$0\")\"; \"$2\" < /dev/null; } > \"$here/window\"\n");
             else
                 script += QStringLiteral(
-                    "{ echo \"$(basename \"$0\")\"; printf '%s\\n' \"$@\"; } > \"$here/window\"");
+                    "{ echo \"$(basename \"$0\")\"; printf '%s\\n' \"$@\"; } > \"$here/window\"\n");
+            script += answer == Answer::Shows ? QStringLiteral("exit 0") : QLatin1String(fake->closed);
             WriteScript(bin + QLatin1Char('/') + way, script);
         }
     }
@@ -226,7 +269,7 @@ TEST_F(CarriedLauncher, AComputerThatCannotRunTheProgramIsToldWhyAndTheProgramIs
         {"Debian 11 with a desktop",
          kOldSystem,
          {},
-         {{QStringLiteral("zenity"), true}, {QStringLiteral("xmessage"), true}},
+         {{QStringLiteral("zenity"), Answer::Shows}, {QStringLiteral("xmessage"), Answer::Shows}},
          QStringLiteral("zenity"),
          {QStringLiteral("Its C library is version 2.31, older than 2.35."),
           QStringLiteral("Its C++ run-time is older than that of GCC 12 (GLIBCXX_3.4.30, CXXABI_1.3.13)."),
@@ -235,7 +278,7 @@ TEST_F(CarriedLauncher, AComputerThatCannotRunTheProgramIsToldWhyAndTheProgramIs
         {"Debian 11 in German, only xmessage",
          kOldSystem,
          {{QStringLiteral("LANG=de_DE.UTF-8")}},
-         {{QStringLiteral("xmessage"), true}},
+         {{QStringLiteral("xmessage"), Answer::Shows}},
          QStringLiteral("xmessage"),
          {kGermanStart, QStringLiteral("Seine C-Bibliothek hat die Version 2.31, älter als 2.35."),
           QStringLiteral("Diese Bibliothek fehlt: libcrypto.so.3 (Debian-Paket libssl3)."), kMinimumGerman},
@@ -243,33 +286,80 @@ TEST_F(CarriedLauncher, AComputerThatCannotRunTheProgramIsToldWhyAndTheProgramIs
         {"Debian 11 without a display",
          kOldSystem,
          {{QStringLiteral("LANG=C")}, false},
-         {{QStringLiteral("zenity"), true}},
+         {{QStringLiteral("zenity"), Answer::Shows}},
          QString(),
          {QStringLiteral("Its C library is version 2.31"), kMinimum},
          {}},
         {"Debian 12 without OpenSSL 3 and fontconfig",
          kMissingPackages,
          {},
-         {{QStringLiteral("kdialog"), true}},
+         {{QStringLiteral("kdialog"), Answer::Shows}},
          QStringLiteral("kdialog"),
          {QStringLiteral("These libraries are missing: libcrypto.so.3 (Debian package libssl3), "
                          "libfontconfig.so.1 (Debian package libfontconfig1)."),
           QStringLiteral("Install the missing packages, then start Parcelmate again."),
           QStringLiteral("sudo apt install libssl3 libfontconfig1")},
          {kMinimum, QStringLiteral("older"), QStringLiteral("OpenSSL 3 or later")}},
-        {"display libraries missing, one of them on no list, in German",
+        {"display libraries missing, one the folder carries, in German",
          kMissingDisplayLibraries,
          {{QStringLiteral("LANG=de_DE.UTF-8")}},
-         {{QStringLiteral("yad"), true}},
+         {{QStringLiteral("yad"), Answer::Shows}},
          QStringLiteral("yad"),
          {QStringLiteral("Diese Bibliotheken fehlen: libxcb-cursor.so.0, libxcb-xkb.so.1 (Debian-Paket "
                          "libxcb-xkb1)."),
+          QStringLiteral("Entpacken Sie die Parcelmate-Zip-Datei erneut."),
           QStringLiteral("sudo apt install libxcb-xkb1")},
+         {kMinimumGerman, QStringLiteral("libxcb-cursor.so.0 (")}},
+        {"a library the folder carries missing (a partial extraction)",
+         kMissingCarried,
+         {},
+         {{QStringLiteral("zenity"), Answer::Shows}},
+         QStringLiteral("zenity"),
+         {QStringLiteral("This library is missing: libzip.so.4."),
+          QStringLiteral("Unpack the Parcelmate zip again.")},
+         {QStringLiteral("Debian package"), QStringLiteral("Install the missing"),
+          QStringLiteral("apt install"), kMinimum}},
+        {"a library the folder carries and one the system lacks, in German",
+         kMissingCarriedAndSystem,
+         {{QStringLiteral("LANG=de_DE.UTF-8")}},
+         {{QStringLiteral("zenity"), Answer::Shows}},
+         QStringLiteral("zenity"),
+         {QStringLiteral("Diese Bibliotheken fehlen: libcrypto.so.3 (Debian-Paket libssl3), libzip.so.4."),
+          QStringLiteral("Entpacken Sie die Parcelmate-Zip-Datei erneut."),
+          QStringLiteral("sudo apt install libssl3")},
+         {QStringLiteral("libzip.so.4 (")}},
+        {"a Wayland session without XWayland",
+         kSoundSystem,
+         {{QStringLiteral("LANG=en_US.UTF-8"), QStringLiteral("WAYLAND_DISPLAY=wayland-0")}, false},
+         {{QStringLiteral("xmessage"), Answer::CannotShow}, {QStringLiteral("notify-send"), Answer::Shows}},
+         QStringLiteral("notify-send"),
+         {QStringLiteral("This session has no X display, which Parcelmate needs (on a Wayland desktop: "
+                         "XWayland)."),
+          QStringLiteral("Start Parcelmate in an X session, or in a Wayland session with XWayland (on Debian "
+                         "or Ubuntu: sudo apt install xwayland).")},
+         {kMinimum, QStringLiteral("missing")}},
+        {"a Wayland session without XWayland, in German",
+         kSoundSystem,
+         {{QStringLiteral("LANG=de_DE.UTF-8"), QStringLiteral("WAYLAND_DISPLAY=wayland-0")}, false},
+         {{QStringLiteral("zenity"), Answer::Shows}},
+         QStringLiteral("zenity"),
+         {QStringLiteral("Diese Sitzung hat keine X-Anzeige, die Parcelmate braucht (auf einem "
+                         "Wayland-Desktop: XWayland)."),
+          QStringLiteral(
+              "Starten Sie Parcelmate in einer X-Sitzung oder in einer Wayland-Sitzung mit XWayland "
+              "(unter Debian oder Ubuntu: sudo apt install xwayland).")},
          {kMinimumGerman}},
+        {"a text console, no display at all",
+         kSoundSystem,
+         {{QStringLiteral("LANG=en_US.UTF-8")}, false},
+         {{QStringLiteral("zenity"), Answer::Shows}},
+         QString(),
+         {QStringLiteral("This session has no X display, which Parcelmate needs")},
+         {}},
         {"a 32-bit system",
          kSoundSystem,
          {{}, true, {}, {QStringLiteral("setarch"), QStringLiteral("i686")}},
-         {{QStringLiteral("xmessage"), true}},
+         {{QStringLiteral("xmessage"), Answer::Shows}},
          QStringLiteral("xmessage"),
          {QStringLiteral("This computer is not a 64-bit PC (x86-64) but i686."), kMinimum},
          {}},
@@ -309,7 +399,7 @@ TEST_F(CarriedLauncher, AComputerWithoutTheProgramsDynamicLinkerIsToldSo)
     const QString path = folder + QLatin1Char('/') + kProgram;
     ASSERT_TRUE(qmtest::WriteBytes(path, program));
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    Fake(kSoundSystem, {{QStringLiteral("zenity"), true}});
+    Fake(kSoundSystem, {{QStringLiteral("zenity"), Answer::Shows}});
     const struct
     {
         const char* language;
@@ -344,9 +434,37 @@ TEST_F(CarriedLauncher, EachWayToShowTheReasonIsTriedInTurnUntilOneShowsIt)
         QString shownBy; // empty: on the terminal alone
         QString tried;
     };
-    const auto fails = [](const char* way) { return std::pair{QString::fromLatin1(way), false}; };
-    const auto shows = [](const char* way) { return std::pair{QString::fromLatin1(way), true}; };
+    const auto fails = [](const char* way) {
+        return std::pair{QString::fromLatin1(way), Answer::CannotShow};
+    };
+    const auto shows = [](const char* way) { return std::pair{QString::fromLatin1(way), Answer::Shows}; };
+    // The user closed its window (Escape, the close button): it was shown.
+    const auto closed = [](const char* way) { return std::pair{QString::fromLatin1(way), Answer::Closed}; };
     const std::vector<Case> cases = {
+        {"the user closes zenity's window",
+         {closed("zenity"), shows("xmessage")},
+         QStringLiteral("zenity"),
+         QStringLiteral("zenity")},
+        {"zenity cannot show it, the user closes xmessage's window",
+         {fails("zenity"), closed("xmessage"), shows("notify-send"), shows("x-terminal-emulator")},
+         QStringLiteral("xmessage"),
+         QStringLiteral("zenity xmessage")},
+        {"the user closes yad's window",
+         {closed("yad"), shows("xmessage")},
+         QStringLiteral("yad"),
+         QStringLiteral("yad")},
+        {"the user closes kdialog's window",
+         {closed("kdialog"), shows("yad")},
+         QStringLiteral("kdialog"),
+         QStringLiteral("kdialog")},
+        {"no dialog program shows it, the user closes the terminal's window",
+         {fails("notify-send"), closed("x-terminal-emulator"), shows("xterm")},
+         QStringLiteral("x-terminal-emulator"),
+         QStringLiteral("notify-send x-terminal-emulator")},
+        {"a terminal emulator that cannot show it",
+         {fails("x-terminal-emulator"), shows("xterm")},
+         QStringLiteral("xterm"),
+         QStringLiteral("x-terminal-emulator xterm")},
         {"zenity fails, as in a session whose locale is not generated",
          {fails("zenity"), shows("xmessage")},
          QStringLiteral("xmessage"),
@@ -383,7 +501,7 @@ TEST_F(CarriedLauncher, EachWayToShowTheReasonIsTriedInTurnUntilOneShowsIt)
         }
         EXPECT_TRUE(window.startsWith(c.shownBy + QLatin1Char(' '))) << window.toStdString();
         EXPECT_TRUE(window.contains(reason)) << window.toStdString();
-        if (c.shownBy != QLatin1String("x-terminal-emulator")) continue;
+        if (!FindWay(c.shownBy)->terminal) continue;
         // The terminal's script shows the reason until Enter is pressed, and takes itself away.
         EXPECT_TRUE(window.endsWith(QStringLiteral("Press Enter to close this window.")))
             << window.toStdString();
@@ -464,7 +582,7 @@ TEST_F(CarriedLauncher, StartedThroughASymbolicLinkItStartsTheProgramBesideItsel
 
 TEST_F(CarriedLauncher, OnAComputerThatCanRunItTheProgramStartsWithItsArgumentsAndStatus)
 {
-    Fake(kSoundSystem, {{QStringLiteral("zenity"), true}});
+    Fake(kSoundSystem, {{QStringLiteral("zenity"), Answer::Shows}});
     const LaunchResult run = Start();
     EXPECT_TRUE(run.started);
     EXPECT_EQ(run.arguments, QStringLiteral("one two"));
@@ -475,7 +593,7 @@ TEST_F(CarriedLauncher, OnAComputerThatCanRunItTheProgramStartsWithItsArgumentsA
 
 TEST_F(CarriedLauncher, AFolderThatLostItsProgramSaysSo)
 {
-    Fake(kSoundSystem, {{QStringLiteral("zenity"), true}});
+    Fake(kSoundSystem, {{QStringLiteral("zenity"), Answer::Shows}});
     ASSERT_TRUE(QFile::remove(folder + QLatin1Char('/') + kProgram));
     const LaunchResult run = Start();
     EXPECT_EQ(run.status, 127);
@@ -510,7 +628,9 @@ TEST_F(CarriedLauncher, InARootWithoutACLibraryItStartsTheProgram)
                      << probe.readAllStandardError().toStdString();
 
     QProcess launcher;
-    launcher.setProcessEnvironment(QProcessEnvironment());
+    QProcessEnvironment display;
+    display.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
+    launcher.setProcessEnvironment(display);
     launcher.setProcessChannelMode(QProcess::MergedChannels);
     launcher.start(QStringLiteral("unshare"), QStringList(isolated)
                                                   << QStringLiteral("/Parcelmate/parcelmate")

@@ -1,8 +1,9 @@
-// The real recipient program beside its assignment, asked to end by a signal
-// (a logout without a session manager, a kill, a shutdown): it ends as a quit
-// without saving does, and the next start finds no crash to report.
+// The real recipient program beside its assignment, ended by a signal (a
+// logout without a session manager, a kill, a shutdown, Ctrl+C in its
+// terminal) or by its display server going away: it ends as a quit without
+// saving does, and the next start finds no crash to report.
+#include "common/EndingsThatAreNoCrash.h"
 #include "common/IdmlPackages.h"
-#include "common/SignalledProgram.h"
 #include "common/TestHome.h"
 #include "tests/common/FileContents.h"
 #include "tests/common/TestPaths.h"
@@ -14,7 +15,9 @@
 
 namespace {
 
-TEST(ParcelmateEndSignal, ASignalThatAsksItToEndEndsItAsAQuitWithoutSaving)
+constexpr char kOpened[] = "VizuTask.Run : Finished task: LoadingAssignment";
+
+TEST(ParcelmateEndSignal, AnEndThatIsNoCrashQuitsWithoutSavingAndTheNextStartAsksNothing)
 {
     const QString root = qmtest::MakeTempFolder(QStringLiteral("signalled"));
     const auto path = [&](const QString& relative) { return root + QLatin1Char('/') + relative; };
@@ -38,22 +41,10 @@ TEST(ParcelmateEndSignal, ASignalThatAsksItToEndEndsItAsAQuitWithoutSaving)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QString marker = path(QStringLiteral("data/Kelderan/Parcelmate/State"));
     const QString logFile = path(QStringLiteral("state/Kelderan/Parcelmate/Parcelmate Log.xml"));
-    for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
-        SCOPED_TRACE(name);
-        QFile::remove(logFile);
-        const qmtest::SignalledEnd end =
-            qmtest::SignalOnceStarted(program, environment, path(QStringLiteral("package")), marker, signal);
-        const QString log = qmtest::ReadText(logFile);
-        ASSERT_TRUE(end.started) << qPrintable(log.right(3000));
-        ASSERT_TRUE(end.ended);
-        EXPECT_TRUE(end.byItself);
-        EXPECT_EQ(end.exitCode, 0);
-        EXPECT_FALSE(QFile::exists(marker));
-        EXPECT_FALSE(log.contains(QStringLiteral("Crash detected")));
-        EXPECT_TRUE(log.contains(QStringLiteral("QMApplication.QuitOnSignal : Ended by ") +
-                                 QLatin1String(name) + QStringLiteral(", quitting without saving.")));
-        EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("-- DONE! --")));
-    }
+    // Ended with the assignment open, its windows with it.
+    const auto opened = [&] { return qmtest::ReadText(logFile).contains(QLatin1String(kOpened)); };
+    qmtest::ExpectEachEndingToQuitWithoutSaving(
+        {program, environment, path(QStringLiteral("package")), marker, opened}, logFile);
 }
 
 } // namespace

@@ -36,6 +36,9 @@ static const char kPlatform[] = "plugins/platforms/libqxcb.so";
 // "<library file> <Debian package>" for each library the program loads from
 // the system, written when the folder was made.
 static const char kSystemPackages[] = "lib/system-packages.txt";
+// What a folder that lost a file of its own needs.
+static const char kUnpackAgain[] = "Unpack the Parcelmate zip again.";
+static const char kUnpackAgainGerman[] = "Entpacken Sie die Parcelmate-Zip-Datei erneut.";
 
 // ---- Text ---------------------------------------------------------------------------------------
 
@@ -220,10 +223,12 @@ static bool StoredLanguage(bool* isGerman)
 
 // ---- Programs run ---------------------------------------------------------------------------------
 
-// Runs the program found on the search path and waits for it; its exit
-// status, 127 when it could not be started. What it prints is kept in
-// output when given, else dropped.
-static int Run(char* const arguments[], Text* output)
+// Runs the program found on the search path, with the "NAME=value"
+// settings (NULL-terminated, or none) added to its environment, and waits
+// for it; its exit status, 127 when it could not be started, 128 + the
+// signal that ended it. What it prints is kept in output when given, else
+// dropped.
+static int RunWith(char* const arguments[], char* const settings[], Text* output)
 {
     int channel[2] = {-1, -1};
     if (output && pipe2(channel, O_CLOEXEC) != 0) return 127;
@@ -235,6 +240,8 @@ static int Run(char* const arguments[], Text* output)
         dup2(nothing, STDIN_FILENO);
         dup2(into, STDOUT_FILENO);
         dup2(into, STDERR_FILENO);
+        for (; settings && *settings; ++settings)
+            putenv(*settings);
         execvp(arguments[0], arguments);
         _exit(127);
     }
@@ -255,6 +262,11 @@ static int Run(char* const arguments[], Text* output)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+static int Run(char* const arguments[], Text* output)
+{
+    return RunWith(arguments, NULL, output);
+}
+
 // ---- Reasons --------------------------------------------------------------------------------------
 
 typedef struct
@@ -265,6 +277,7 @@ typedef struct
     bool oldCxx;
     char* missing[kMaxMissing];
     int missingCount;
+    bool noDisplay; // no X display to show the program's windows on
 } Reasons;
 
 static bool TooOld(const Reasons* reasons)
@@ -273,7 +286,7 @@ static bool TooOld(const Reasons* reasons)
 }
 static bool Found(const Reasons* reasons)
 {
-    return TooOld(reasons) || reasons->missingCount > 0;
+    return TooOld(reasons) || reasons->missingCount > 0 || reasons->noDisplay;
 }
 
 static void AddMissing(Reasons* reasons, const char* name, size_t length)
@@ -406,6 +419,37 @@ static void AddReasonLine(Text* message, const char* line)
     AddFormat(message, "%s\n", line);
 }
 
+// What to do: a system too old cannot be helped, only named; otherwise each
+// thing that is missing is brought back.
+static void AddAdvice(Text* message, const Reasons* reasons, const char* packages, bool carriedMissing)
+{
+    if (TooOld(reasons)) {
+        AddReasonLine(
+            message,
+            Say("Parcelmate runs on Linux on a 64-bit PC (x86-64) with the C library 2.35, the C++ "
+                "run-time of GCC 12 and OpenSSL 3 or later: Debian 12, Ubuntu 22.04, Fedora 36 or "
+                "later.",
+                "Parcelmate läuft unter Linux auf einem 64-Bit-PC (x86-64) mit der C-Bibliothek 2.35, "
+                "der C++-Laufzeitbibliothek von GCC 12 und OpenSSL 3 oder neuer: Debian 12, Ubuntu "
+                "22.04, Fedora 36 oder neuer."));
+        return;
+    }
+    if (carriedMissing) AddReasonLine(message, Say(kUnpackAgain, kUnpackAgainGerman));
+    if (*packages)
+        AddFormat(message,
+                  Say("Install the missing packages, then start Parcelmate again. On Debian or Ubuntu, in a "
+                      "terminal:\n    sudo apt install%s\n",
+                      "Installieren Sie die fehlenden Pakete und starten Sie Parcelmate dann erneut. Unter "
+                      "Debian oder Ubuntu, in einem Terminal:\n    sudo apt install%s\n"),
+                  packages);
+    if (reasons->noDisplay)
+        AddReasonLine(
+            message, Say("Start Parcelmate in an X session, or in a Wayland session with XWayland (on Debian "
+                         "or Ubuntu: sudo apt install xwayland).",
+                         "Starten Sie Parcelmate in einer X-Sitzung oder in einer Wayland-Sitzung mit "
+                         "XWayland (unter Debian oder Ubuntu: sudo apt install xwayland)."));
+}
+
 static Text Explain(const Reasons* reasons, const char* folder)
 {
     Text message = {0};
@@ -431,7 +475,10 @@ static Text Explain(const Reasons* reasons, const char* folder)
                       Say("Its C++ run-time is older than that of GCC 12 (GLIBCXX_3.4.30, CXXABI_1.3.13).",
                           "Seine C++-Laufzeitbibliothek ist älter als die von GCC 12 (GLIBCXX_3.4.30, "
                           "CXXABI_1.3.13)."));
+    // The libraries the folder's list leaves to the system are named with
+    // their package; any other travels in the folder, which lost it.
     Text packages = {0};
+    bool carriedMissing = false;
     if (reasons->missingCount) {
         Add(&message, reasons->missingCount == 1
                           ? Say("This library is missing: ", "Diese Bibliothek fehlt: ")
@@ -440,33 +487,22 @@ static Text Explain(const Reasons* reasons, const char* folder)
             char package[256];
             Add(&message, i ? ", " : "");
             Add(&message, reasons->missing[i]);
-            if (!PackageOf(folder, reasons->missing[i], package, sizeof package)) continue;
+            if (!PackageOf(folder, reasons->missing[i], package, sizeof package)) {
+                carriedMissing = true;
+                continue;
+            }
             AddFormat(&message, Say(" (Debian package %s)", " (Debian-Paket %s)"), package);
             if (!HasWord(Of(&packages), package)) AddFormat(&packages, " %s", package);
         }
         Add(&message, ".\n");
     }
+    if (reasons->noDisplay)
+        AddReasonLine(&message, Say("This session has no X display, which Parcelmate needs (on a Wayland "
+                                    "desktop: XWayland).",
+                                    "Diese Sitzung hat keine X-Anzeige, die Parcelmate braucht (auf einem "
+                                    "Wayland-Desktop: XWayland)."));
     Add(&message, "\n");
-    if (TooOld(reasons))
-        AddReasonLine(
-            &message,
-            Say("Parcelmate runs on Linux on a 64-bit PC (x86-64) with the C library 2.35, the C++ "
-                "run-time of GCC 12 and OpenSSL 3 or later: Debian 12, Ubuntu 22.04, Fedora 36 or "
-                "later.",
-                "Parcelmate läuft unter Linux auf einem 64-Bit-PC (x86-64) mit der C-Bibliothek 2.35, "
-                "der C++-Laufzeitbibliothek von GCC 12 und OpenSSL 3 oder neuer: Debian 12, Ubuntu "
-                "22.04, Fedora 36 oder neuer."));
-    else if (packages.size)
-        AddFormat(&message,
-                  Say("Install the missing packages, then start Parcelmate again. On Debian or Ubuntu, in a "
-                      "terminal:\n    sudo apt install%s\n",
-                      "Installieren Sie die fehlenden Pakete und starten Sie Parcelmate dann erneut. Unter "
-                      "Debian oder Ubuntu, in einem Terminal:\n    sudo apt install%s\n"),
-                  Of(&packages));
-    else
-        AddReasonLine(&message, Say("Install the missing libraries and start Parcelmate again.",
-                                    "Installieren Sie die fehlenden Bibliotheken und starten Sie Parcelmate "
-                                    "erneut."));
+    AddAdvice(&message, reasons, Of(&packages), carriedMissing);
     free(packages.data);
     return message;
 }
@@ -537,6 +573,50 @@ static Text Latin1(const char* text)
     return latin;
 }
 
+// Whether a way that has ended showed its window, by its exit status and what
+// it printed. The user's answer is a window shown, closing it (Escape, the
+// window's close button) too; only a way that could not show one (missing,
+// refused by the display, failed to start) leaves it to the next.
+typedef bool (*ShownBy)(int status, const char* output);
+
+static bool EndedWell(int status, const char* output)
+{
+    (void)output;
+    return status == 0;
+}
+
+// yad ends with 252 when its window is closed.
+static bool YadShown(int status, const char* output)
+{
+    (void)output;
+    return status == 0 || status == 252;
+}
+
+// xmessage ends with 1 when its window is closed, as when the toolkit cannot
+// start it; then the toolkit says so in a line of its own ("Error: Can't open
+// display: :0").
+static bool XtShown(int status, const char* output)
+{
+    if (status == 0) return true;
+    if (status != 1) return false;
+    for (const char* line = output; *line;) {
+        if (!strncmp(line, "Error: ", 7)) return false;
+        line += strcspn(line, "\n");
+        if (*line) ++line;
+    }
+    return true;
+}
+
+typedef struct
+{
+    char** arguments;
+    char** settings; // added to its environment, NULL-terminated
+    ShownBy shown;
+    // What it prints is read only where it tells: a program that leaves a
+    // helper running (a message bus) would keep the pipe open.
+    bool readsOutput;
+} Way;
+
 static bool ShowInDialog(const char* message)
 {
     Text markup = Markup(message);
@@ -545,15 +625,26 @@ static bool ShowInDialog(const char* message)
     AddFormat(&zenityText, "--text=%s", Of(&markup));
     AddFormat(&yadText, "--text=%s", Of(&markup));
     char* zenity[] = {"zenity", "--error", "--title=Parcelmate", "--no-wrap", zenityText.data, NULL};
+    // zenity ends with 1 both when its window is closed and when it cannot
+    // open the display: a closed window is told apart by a status of its own.
+    char* zenityClosed[] = {"ZENITY_ESC=0", NULL};
     char* kdialog[] = {"kdialog", "--title", (char*)kTitle, "--error", (char*)message, NULL};
     char* yad[] = {"yad", "--error", "--title=Parcelmate", yadText.data, "--button=OK", NULL};
     char* xmessage[] = {"xmessage", "-center", "-title", (char*)kTitle, latin.data, NULL};
     char* notify[] = {"notify-send", "--urgency=critical", "--app-name=Parcelmate",
                       (char*)kTitle, (char*)message,       NULL};
-    char* const* ways[] = {zenity, kdialog, yad, xmessage, notify};
+    const Way ways[] = {{zenity, zenityClosed, EndedWell, false},
+                        {kdialog, NULL, EndedWell, false},
+                        {yad, NULL, YadShown, false},
+                        {xmessage, NULL, XtShown, true},
+                        {notify, NULL, EndedWell, false}};
     bool shown = false;
-    for (size_t i = 0; !shown && i < sizeof ways / sizeof ways[0]; ++i)
-        shown = Run(ways[i], NULL) == 0;
+    for (size_t i = 0; !shown && i < sizeof ways / sizeof ways[0]; ++i) {
+        Text output = {0};
+        const int status = RunWith(ways[i].arguments, ways[i].settings, ways[i].readsOutput ? &output : NULL);
+        shown = ways[i].shown(status, Of(&output));
+        free(output.data);
+    }
     free(markup.data);
     free(latin.data);
     free(zenityText.data);
@@ -597,9 +688,11 @@ static bool ShowInTerminal(const char* message)
                             {"konsole", "-e", path, NULL},
                             {"xfce4-terminal", "-e", path, NULL},
                             {"xterm", "-e", path, NULL}};
+    // A terminal whose window was closed may end with any status; the script
+    // it ran has taken its folder away.
     bool shown = false;
     for (size_t i = 0; written && !shown && i < sizeof terminals / sizeof terminals[0]; ++i)
-        shown = Run(terminals[i], NULL) == 0;
+        shown = Run(terminals[i], NULL) == 0 || access(folder, F_OK) != 0;
     if (!shown) {
         unlink(path);
         rmdir(folder);
@@ -657,6 +750,8 @@ int main(int argc, char** argv)
     char* program = Joined(folder, "lib/" QM_CARRIED_PROGRAM);
     char* platform = Joined(folder, kPlatform);
     Reasons reasons = FindReasons(program, platform);
+    // Qt's X platform plugin, the one the folder carries, aborts without one.
+    reasons.noDisplay = !Environment("DISPLAY");
     if (Found(&reasons)) {
         Text message = Explain(&reasons, folder);
         Tell(Of(&message));
@@ -670,13 +765,10 @@ int main(int argc, char** argv)
     execv(program, arguments);
     const int error = errno;
     Text message = {0};
-    AddFormat(
-        &message,
-        Say("Parcelmate cannot start: its program %s cannot be run (%s). Unpack the Parcelmate zip "
-            "again.\n",
-            "Parcelmate kann nicht starten: Sein Programm %s lässt sich nicht ausführen (%s). Entpacken "
-            "Sie die Parcelmate-Zip-Datei erneut.\n"),
-        program, strerror(error));
+    AddFormat(&message,
+              Say("Parcelmate cannot start: its program %s cannot be run (%s). %s\n",
+                  "Parcelmate kann nicht starten: Sein Programm %s lässt sich nicht ausführen (%s). %s\n"),
+              program, strerror(error), Say(kUnpackAgain, kUnpackAgainGerman));
     Tell(Of(&message));
     return error == ENOENT ? 127 : 126;
 }

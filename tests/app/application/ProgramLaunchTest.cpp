@@ -1,7 +1,7 @@
 // The real program launched as the desktop launches it, each run in private
 // folders and ending by itself; and the single-instance channel's requests.
 #include "app/application/QMSingleInstance.h"
-#include "common/SignalledProgram.h"
+#include "common/EndingsThatAreNoCrash.h"
 #include "common/TestHome.h"
 #include "scripting/HostInstallations.h"
 #include "tests/common/FileContents.h"
@@ -128,9 +128,10 @@ TEST_F(ProgramLaunch, AMenuCommandInstallsTheMenusWithoutStartingTheSession)
     EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("-- DONE! --")));
 }
 
-// A logout without a session manager, a kill or a shutdown ends the program
-// as a quit without saving does: the next start finds no crash to report.
-TEST_F(ProgramLaunch, ASignalThatAsksItToEndEndsItAsAQuitWithoutSaving)
+// A logout without a session manager, a kill, a shutdown, Ctrl+C in its
+// terminal or the display server going away ends the program as a quit
+// without saving does: the next start finds no crash to report.
+TEST_F(ProgramLaunch, AnEndThatIsNoCrashQuitsWithoutSavingAndTheNextStartAsksNothing)
 {
     // With a layout application whose menus are installed the start asks nothing.
     qmtest::HostInstallations hosts(Path(QStringLiteral("apps")));
@@ -139,22 +140,9 @@ TEST_F(ProgramLaunch, ASignalThatAsksItToEndEndsItAsAQuitWithoutSaving)
     ASSERT_EQ(Run({CommandFile(QStringLiteral("Menus.qmcm"), QStringLiteral("TaskInstallInDesignMenus"))}),
               0);
     const QString marker = Path(QStringLiteral("data/Kelderan/Quillmate/State"));
-    for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
-        SCOPED_TRACE(name);
-        QFile::remove(Path(QStringLiteral("state/Kelderan/Quillmate/Quillmate Log.xml")));
-        const qmtest::SignalledEnd end =
-            qmtest::SignalOnceStarted(qmtest::paths::Quillmate(), Environment(), root, marker, signal);
-        ASSERT_TRUE(end.started) << qPrintable(Log().right(3000));
-        ASSERT_TRUE(end.ended);
-        EXPECT_TRUE(end.byItself);
-        EXPECT_EQ(end.exitCode, 0);
-        EXPECT_FALSE(QFile::exists(marker));
-        const QString log = Log();
-        EXPECT_FALSE(log.contains(QStringLiteral("Crash detected")));
-        EXPECT_TRUE(log.contains(QStringLiteral("QMApplication.QuitOnSignal : Ended by ") +
-                                 QLatin1String(name) + QStringLiteral(", quitting without saving.")));
-        EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("-- DONE! --")));
-    }
+    const QString logFile = Path(QStringLiteral("state/Kelderan/Quillmate/Quillmate Log.xml"));
+    qmtest::ExpectEachEndingToQuitWithoutSaving({qmtest::paths::Quillmate(), Environment(), root, marker},
+                                                logFile);
 }
 
 TEST_F(ProgramLaunch, ASecondLaunchHandsItsItemToTheRunningProgramAndEnds)

@@ -5,6 +5,7 @@
 #include "WindowTestSupport.h"
 
 #include <atomic>
+#include <functional>
 #include <QPointer>
 #include <QWidget>
 #include <thread>
@@ -127,6 +128,42 @@ TEST_F(WindowRegistry, UnknownNamesAreLoggedAndChangeNothing)
                   "VizuModule_WindowManager.UnregisterWindow : Dictionary does not have key: Tool")),
               1);
     EXPECT_EQ(Logged(QStringLiteral("VizuModule_WindowManager.FocusRegisteredWindow : Window Is nil.")), 1);
+}
+
+// An owner that unregisters its windows after the take-down destroyed them
+// (a quit that takes everything down at once) or a second time meets no
+// error; a window a new set-up never registered is still an unknown name.
+TEST_F(WindowRegistry, UnregisteringAWindowAlreadyGoneIsNoError)
+{
+    const QString missing =
+        QStringLiteral("VizuModule_WindowManager.UnregisterWindow : Dictionary does not have key: Document");
+    const struct
+    {
+        const char* what;
+        std::function<void()> before;
+        int errors;
+    } cases[] = {
+        {"destroyed by the take-down", [] { WM::Takedown(); }, 0},
+        {"unregistered before", [&] { WM::UnregisterWindow(subject.get(), 10); }, 0},
+        {"forgotten by a new set-up",
+         [] {
+             WM::Takedown();
+             WM::Setup();
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.show();
+        WM::RegisterWindow(subject.get(), 10, &window);
+        c.before();
+        log.Clear();
+        WM::UnregisterWindow(subject.get(), 10);
+        EXPECT_EQ(Logged(missing), c.errors);
+        EXPECT_FALSE(window.isVisible());
+        WM::Setup();
+    }
 }
 
 TEST_F(WindowRegistry, TakedownClosesEveryWindowAndForgetsEveryFlag)
