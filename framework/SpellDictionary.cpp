@@ -1,5 +1,7 @@
 #include "SpellDictionary.h"
 
+#include "framework/FileRead.h"
+
 #include <algorithm>
 #include <exception>
 #include <hunspell.hxx>
@@ -26,6 +28,21 @@ QString WordListProblem(const QString& path)
         return path + QStringLiteral(" holds %1 lines, far more than the word count %2 on its first line")
                           .arg(lines)
                           .arg(count);
+    return {};
+}
+
+// Why the file does not read in the encoding its affix file sets; empty when
+// it does. Hunspell reads past its buffers on text that is not what the SET
+// line says (a German word list saved as ISO-8859-1 under "SET UTF-8").
+QString EncodingProblem(const QString& path, const QString& encoding)
+{
+    QFile file;
+    if (!FileRead::OpenRegular(file, QFile::encodeName(path), FileRead::e_Links::Followed))
+        return path + QStringLiteral(" cannot be read");
+    QStringDecoder decoder(encoding.toLatin1().constData());
+    [[maybe_unused]] const QString text = decoder.decode(file.readAll());
+    if (decoder.hasError())
+        return path + QStringLiteral(" does not read as %1, the encoding its affix file sets").arg(encoding);
     return {};
 }
 
@@ -65,6 +82,8 @@ std::unique_ptr<SpellDictionary> SpellDictionary::Open(const QString& folder, co
     if (!dictionary->m_Encoder.isValid() || !dictionary->m_Decoder.isValid())
         return fail(affix + QStringLiteral(" sets the encoding ") + encoding +
                     QStringLiteral(", which this system cannot convert"));
+    for (const QString& file : {affix, words})
+        if (const QString problem = EncodingProblem(file, encoding); !problem.isEmpty()) return fail(problem);
     return dictionary;
 }
 

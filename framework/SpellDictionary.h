@@ -19,8 +19,8 @@ public:
     // The dictionary of that name in the folder; nil, with the reason in
     // error when one is given, when a file is missing, unreadable or larger
     // than any language's, the word list holds far more words than its
-    // count, a count asks for more memory than there is, or the encoding is
-    // one this system cannot convert.
+    // count, a count asks for more memory than there is, the encoding is
+    // one this system cannot convert, or a file does not read in it.
     static std::unique_ptr<SpellDictionary> Open(const QString& folder, const QString& name,
                                                  QString* error = nullptr);
     ~SpellDictionary();

@@ -1,7 +1,7 @@
 // A Hunspell dictionary read in the encoding its affix file sets: the same
 // two German words in an ISO-8859-1 and in a UTF-8 dictionary, checked and
-// suggested as QString; and the dictionaries that cannot be opened, a
-// hostile one among them.
+// suggested as QString; and the dictionaries that cannot be opened, hostile
+// and damaged ones among them.
 
 #include "framework/SpellDictionary.h"
 
@@ -56,6 +56,14 @@ TEST(SpellDictionary, IsNotOpenedWithoutBothFilesOrWithAnEncodingNobodyKnows)
     WriteDictionaryFile(folder + QStringLiteral("/large.aff"), "SET UTF-8\n");
     WriteDictionaryFile(folder + QStringLiteral("/large.dic"), "1\nword\n");
     ASSERT_TRUE(QFile::resize(folder + QStringLiteral("/large.dic"), qint64{33} * 1024 * 1024));
+    // Text in another encoding than the SET line names: a German TRY line
+    // or word list saved as ISO-8859-1 under "SET UTF-8".
+    const QString words = QStringLiteral("2\nStraße\nGrüße\n");
+    WriteDictionaryFile(folder + QStringLiteral("/latintry.aff"),
+                        QStringLiteral("SET UTF-8\nTRY esianrtolcdugmphbyfvkwzäöüß\n").toLatin1());
+    WriteDictionaryFile(folder + QStringLiteral("/latintry.dic"), words.toUtf8());
+    WriteDictionaryFile(folder + QStringLiteral("/latinwords.aff"), "SET UTF-8\nTRY esianrt\n");
+    WriteDictionaryFile(folder + QStringLiteral("/latinwords.dic"), words.toLatin1());
     struct Case
     {
         QString folder, name, reason;
@@ -68,6 +76,10 @@ TEST(SpellDictionary, IsNotOpenedWithoutBothFilesOrWithAnEncodingNobodyKnows)
         {folder, QStringLiteral("huge"), QStringLiteral("huge.aff or ")},
         {folder, QStringLiteral("uncounted"), QStringLiteral("far more than the word count 1")},
         {folder, QStringLiteral("large"), QStringLiteral("large.dic is larger than 32 MiB")},
+        {folder, QStringLiteral("latintry"),
+         QStringLiteral("latintry.aff does not read as UTF-8, the encoding its affix file sets")},
+        {folder, QStringLiteral("latinwords"),
+         QStringLiteral("latinwords.dic does not read as UTF-8, the encoding its affix file sets")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
