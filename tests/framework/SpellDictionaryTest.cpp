@@ -49,6 +49,9 @@ TEST(SpellDictionary, IsNotOpenedWithoutBothFilesOrWithAnEncodingNobodyKnows)
     // A table of more entries than any memory holds.
     WriteDictionaryFile(folder + QStringLiteral("/huge.aff"), "SET UTF-8\nREP 2000000000\nREP a b\n");
     WriteDictionaryFile(folder + QStringLiteral("/huge.dic"), "1\nword\n");
+    WriteDictionaryFile(folder + QStringLiteral("/hugeaffix.aff"),
+                        "SET UTF-8\nSFX A Y 1\nSFX A 0 s .\nSFX B Y 1000000000x\nSFX B 0 es .\n");
+    WriteDictionaryFile(folder + QStringLiteral("/hugeaffix.dic"), "1\nword/AB\n");
     // Read for hours: more words than its count, or more bytes than any language has.
     WriteDictionaryFile(folder + QStringLiteral("/uncounted.aff"), "SET UTF-8\n");
     WriteDictionaryFile(folder + QStringLiteral("/uncounted.dic"),
@@ -73,7 +76,10 @@ TEST(SpellDictionary, IsNotOpenedWithoutBothFilesOrWithAnEncodingNobodyKnows)
          QStringLiteral("whole.aff is missing")},
         {folder, QStringLiteral("affixonly"), QStringLiteral("affixonly.dic is missing")},
         {folder, QStringLiteral("odd"), QStringLiteral("X-NO-SUCH-ENCODING")},
-        {folder, QStringLiteral("huge"), QStringLiteral("huge.aff or ")},
+        {folder, QStringLiteral("huge"),
+         QStringLiteral("huge.aff line 2 gives 2000000000 entries, more than there are lines after it")},
+        {folder, QStringLiteral("hugeaffix"),
+         QStringLiteral("hugeaffix.aff line 4 gives 1000000000 entries")},
         {folder, QStringLiteral("uncounted"), QStringLiteral("far more than the word count 1")},
         {folder, QStringLiteral("large"), QStringLiteral("large.dic is larger than 32 MiB")},
         {folder, QStringLiteral("latintry"),
