@@ -513,13 +513,8 @@ MenuCase MenuCaseOf(MenuDictionary which)
     case MenuDictionary::HostileCompounds:
         break;
     }
-    return {QStringLiteral("en_US"), qmtest::CompoundHostileWord(), [](const QString& folder) {
-                for (const auto& [part, bytes] : {std::pair{".aff", qmtest::CompoundAffixFile()},
-                                                  std::pair{".dic", qmtest::CompoundWordList()}}) {
-                    QFile file(folder + QStringLiteral("/en_US") + QLatin1String(part));
-                    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
-                }
-            }};
+    return {QStringLiteral("en_US"), qmtest::CompoundHostileWord(),
+            [](const QString& folder) { qmtest::WriteCompoundDictionary(folder, QStringLiteral("en_US")); }};
 }
 
 bool HoldsSuggestions(const QMenu& menu)

@@ -6,7 +6,9 @@
 // compounds with parts of one letter.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <utility>
 
 namespace qmtest {
 
@@ -22,6 +24,18 @@ inline QByteArray CompoundWordList()
     for (int length = 1; length <= kWords; ++length)
         words += QByteArray(length, 'a') + "/X\n";
     return words;
+}
+
+// Writes that dictionary into the folder under the name; false when it could not.
+inline bool WriteCompoundDictionary(const QString& folder, const QString& name)
+{
+    const std::pair<const char*, QByteArray> files[] = {{".aff", CompoundAffixFile()},
+                                                        {".dic", CompoundWordList()}};
+    for (const auto& [extension, bytes] : files) {
+        QFile file(folder + QLatin1Char('/') + name + QLatin1String(extension));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return false;
+    }
+    return true;
 }
 
 // The word whose suggestions take the seconds.

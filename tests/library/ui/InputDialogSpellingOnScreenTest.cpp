@@ -73,8 +73,7 @@ TEST_F(InputDialogSpellingOnScreen, TheContextMenuOpensWhileTheDictionaryTakesSe
         UseBothTextSystems(QString::fromLatin1(c.language));
         const QString folder = MakeTempFolder(QStringLiteral("dictionaries"));
         const QString name = VizuSpellChecker::DictionaryName(QString::fromLatin1(c.language));
-        WriteDictionaryFile(folder + QLatin1Char('/') + name + QStringLiteral(".aff"), CompoundAffixFile());
-        WriteDictionaryFile(folder + QLatin1Char('/') + name + QStringLiteral(".dic"), CompoundWordList());
+        ASSERT_TRUE(WriteCompoundDictionary(folder, name));
         const DictionaryFolder hostile(folder);
         const QString shot =
             QStringLiteral("library_input_spelling_looking_%1").arg(QString::fromLatin1(c.language).left(2));

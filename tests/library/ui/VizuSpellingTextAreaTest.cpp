@@ -124,10 +124,7 @@ TEST_F(SpellingTextArea, TheMenuOpensAtOnceAndTheSuggestionsFillItInWhenTheyCome
          },
          QStringLiteral("wrod"), QStringLiteral("word"), false},
         {"hostile compounds",
-         [](const QString& folder) {
-             WriteDictionaryFile(folder + QStringLiteral("/en_US.aff"), CompoundAffixFile());
-             WriteDictionaryFile(folder + QStringLiteral("/en_US.dic"), CompoundWordList());
-         },
+         [](const QString& folder) { ASSERT_TRUE(WriteCompoundDictionary(folder, QStringLiteral("en_US"))); },
          CompoundHostileWord(), QStringLiteral("No Suggestions"), true},
     };
     for (const Case& c : cases) {
