@@ -85,15 +85,30 @@ QString TableProblem(const QString& path, const QByteArray& bytes)
     return {};
 }
 
-// Why the file does not read in the encoding its affix file sets; empty when
-// it does. Hunspell reads past its buffers on text that is not what the SET
-// line says (a German word list saved as ISO-8859-1 under "SET UTF-8").
+bool IsUtf8(const QString& encoding)
+{
+    return encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
+}
+
+// Hunspell holds UTF-8 text in 16-bit units and reads past its buffers over
+// a character that needs two (an emoji in a TRY line).
+bool NeedsTwoUnits(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
+// Why Hunspell could not read the file in the encoding its affix file sets;
+// empty when it can. Hunspell reads past its buffers on text that is not
+// what the SET line says (a German word list saved as ISO-8859-1 under
+// "SET UTF-8").
 QString EncodingProblem(const QString& path, const QByteArray& bytes, const QString& encoding)
 {
     QStringDecoder decoder(encoding.toLatin1().constData());
-    [[maybe_unused]] const QString text = decoder.decode(bytes);
+    const QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return path + QStringLiteral(" does not read as %1, the encoding its affix file sets").arg(encoding);
+    if (IsUtf8(encoding) && NeedsTwoUnits(text))
+        return path + QStringLiteral(" holds characters beyond U+FFFF, which Hunspell cannot read");
     return {};
 }
 
@@ -144,8 +159,8 @@ std::unique_ptr<SpellDictionary> SpellDictionary::Open(const QString& folder, co
 }
 
 SpellDictionary::SpellDictionary(std::unique_ptr<Hunspell> hunspell, const QString& encoding)
-    : m_Hunspell(std::move(hunspell)), m_Encoding(encoding), m_Encoder(encoding.toLatin1().constData()),
-      m_Decoder(encoding.toLatin1().constData())
+    : m_Hunspell(std::move(hunspell)), m_Encoding(encoding), m_Utf8(IsUtf8(encoding)),
+      m_Encoder(encoding.toLatin1().constData()), m_Decoder(encoding.toLatin1().constData())
 {
 }
 
@@ -153,6 +168,7 @@ SpellDictionary::~SpellDictionary() = default;
 
 bool SpellDictionary::Encode(const QString& word, std::string& encoded)
 {
+    if (m_Utf8 && NeedsTwoUnits(word)) return false;
     m_Encoder.resetState();
     const QByteArray bytes = m_Encoder.encode(word);
     if (m_Encoder.hasError()) return false;

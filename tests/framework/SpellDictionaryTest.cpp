@@ -36,6 +36,8 @@ TEST(SpellDictionary, ReadsWordsInTheEncodingItsAffixFileSets)
         // A word the encoding cannot hold is no word of the dictionary.
         EXPECT_FALSE(dictionary->Check(QStringLiteral("Straße€")));
         EXPECT_TRUE(dictionary->Suggest(QStringLiteral("Ωmega")).isEmpty());
+        // Nor one with a character beyond U+FFFF, which Hunspell cannot hold.
+        EXPECT_TRUE(dictionary->Suggest(QStringLiteral("Stra😀e")).isEmpty());
     }
 }
 
@@ -67,6 +69,9 @@ TEST(SpellDictionary, IsNotOpenedWithoutBothFilesOrWithAnEncodingNobodyKnows)
     WriteDictionaryFile(folder + QStringLiteral("/latintry.dic"), words.toUtf8());
     WriteDictionaryFile(folder + QStringLiteral("/latinwords.aff"), "SET UTF-8\nTRY esianrt\n");
     WriteDictionaryFile(folder + QStringLiteral("/latinwords.dic"), words.toLatin1());
+    WriteDictionaryFile(folder + QStringLiteral("/emoji.aff"),
+                        QStringLiteral("SET UTF-8\nTRY ab😀c\n").toUtf8());
+    WriteDictionaryFile(folder + QStringLiteral("/emoji.dic"), "1\nabc\n");
     struct Case
     {
         QString folder, name, reason;
@@ -84,6 +89,8 @@ TEST(SpellDictionary, IsNotOpenedWithoutBothFilesOrWithAnEncodingNobodyKnows)
         {folder, QStringLiteral("large"), QStringLiteral("large.dic is larger than 32 MiB")},
         {folder, QStringLiteral("latintry"),
          QStringLiteral("latintry.aff does not read as UTF-8, the encoding its affix file sets")},
+        {folder, QStringLiteral("emoji"),
+         QStringLiteral("emoji.aff holds characters beyond U+FFFF, which Hunspell cannot read")},
         {folder, QStringLiteral("latinwords"),
          QStringLiteral("latinwords.dic does not read as UTF-8, the encoding its affix file sets")},
     };
