@@ -104,7 +104,10 @@ bool NeedsTwoUnits(QStringView text)
 QString EncodingProblem(const QString& path, const QByteArray& bytes, const QString& encoding)
 {
     QStringDecoder decoder(encoding.toLatin1().constData());
-    const QString text = decoder.decode(bytes);
+    // The line end after the last flushes a character cut short there, which
+    // the decoder would keep waiting for the rest of.
+    QString text = decoder.decode(bytes);
+    text += decoder.decode(QByteArrayView("\n"));
     if (decoder.hasError())
         return path + QStringLiteral(" does not read as %1, the encoding its affix file sets").arg(encoding);
     if (IsUtf8(encoding) && NeedsTwoUnits(text))

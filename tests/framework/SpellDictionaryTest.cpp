@@ -69,6 +69,9 @@ TEST(SpellDictionary, IsNotOpenedWithoutBothFilesOrWithAnEncodingNobodyKnows)
     WriteDictionaryFile(folder + QStringLiteral("/latintry.dic"), words.toUtf8());
     WriteDictionaryFile(folder + QStringLiteral("/latinwords.aff"), "SET UTF-8\nTRY esianrt\n");
     WriteDictionaryFile(folder + QStringLiteral("/latinwords.dic"), words.toLatin1());
+    // Its last character cut short.
+    WriteDictionaryFile(folder + QStringLiteral("/cut.aff"), "SET UTF-8\nKEY ab\xc3");
+    WriteDictionaryFile(folder + QStringLiteral("/cut.dic"), "1\nabc\n");
     WriteDictionaryFile(folder + QStringLiteral("/emoji.aff"),
                         QStringLiteral("SET UTF-8\nTRY ab😀c\n").toUtf8());
     WriteDictionaryFile(folder + QStringLiteral("/emoji.dic"), "1\nabc\n");
@@ -89,6 +92,8 @@ TEST(SpellDictionary, IsNotOpenedWithoutBothFilesOrWithAnEncodingNobodyKnows)
         {folder, QStringLiteral("large"), QStringLiteral("large.dic is larger than 32 MiB")},
         {folder, QStringLiteral("latintry"),
          QStringLiteral("latintry.aff does not read as UTF-8, the encoding its affix file sets")},
+        {folder, QStringLiteral("cut"),
+         QStringLiteral("cut.aff does not read as UTF-8, the encoding its affix file sets")},
         {folder, QStringLiteral("emoji"),
          QStringLiteral("emoji.aff holds characters beyond U+FFFF, which Hunspell cannot read")},
         {folder, QStringLiteral("latinwords"),
