@@ -17,6 +17,7 @@
 #include "EnglishTexts.h"
 #include "GuiApplication.h"
 #include "IdmlBenchStories.h"
+#include "library/core/VizuConstUtil_Language.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuSpellChecker.h"
 #include "library/ui/VizuSpellingHighlighter.h"
@@ -24,6 +25,7 @@
 #include "Median.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/notes/QMNotePreview.h"
+#include "tests/common/HostileDictionaries.h"
 #include "tests/common/ProgramLanguages.h"
 #include "tests/common/TestPaths.h"
 #include "ui/QMNoteDialog.h"
@@ -33,9 +35,11 @@
 #include <chrono>
 #include <functional>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -147,8 +151,10 @@ int CountMarks(const QPlainTextEdit& area)
 // unless another is asked for, and the program then in German), so
 // that it has answered nothing; the action runs inside the dialog, on its
 // loaded dictionary, and then the dialog is closed.
+// The folder holds the system's dictionary of that name, or what write puts there.
 void InNoteDialog(const std::function<void(QMNoteDialog&, VizuSpellingTextArea&)>& action,
-                  const QString& dictionary = QStringLiteral("en_US"))
+                  const QString& dictionary = QStringLiteral("en_US"),
+                  const std::function<void(const QString& folder)>& write = {})
 {
     EnsureGuiApplication();
     static const bool english = [] {
@@ -159,9 +165,13 @@ void InNoteDialog(const std::function<void(QMNoteDialog&, VizuSpellingTextArea&)
     const bool german = dictionary != QLatin1String("en_US");
     if (german) qmtest::UseProgramLanguages(QStringLiteral("de_DE"));
     QTemporaryDir folder;
-    for (const char* part : {".aff", ".dic"})
-        QFile::link(kSystemDictionaries + QLatin1Char('/') + dictionary + QLatin1String(part),
-                    folder.path() + QLatin1Char('/') + dictionary + QLatin1String(part));
+    if (write) {
+        write(folder.path());
+    } else {
+        for (const char* part : {".aff", ".dic"})
+            QFile::link(kSystemDictionaries + QLatin1Char('/') + dictionary + QLatin1String(part),
+                        folder.path() + QLatin1Char('/') + dictionary + QLatin1String(part));
+    }
     qputenv("QM_SPELL_DICTIONARIES", folder.path().toLocal8Bit());
     const auto assignment = QMAssignment::New(nullptr);
     const auto box = QMNotePreview::New();
@@ -473,6 +483,96 @@ BENCHMARK(BM_NoteSpellingTypingRealText)
     ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
+    ->UseManualTime();
+
+// ---- The context menu over a marked word -----------------------------------------
+//
+// BM_NoteSpellingContextMenu: a right click on a misspelled word of a short
+// note, from the click until the context menu is shown and painted
+// (menu_ms); the dictionary has not looked for the word's suggestions yet,
+// so suggestions_ms is how long until they are in the menu. Rows: the
+// system's English ("captoins") and German ("Bildunterschirften"), and a
+// hostile dictionary of compounds in which one suggestion takes seconds.
+
+enum class MenuDictionary { English, German, HostileCompounds };
+
+struct MenuCase
+{
+    QString dictionary;
+    QString word;
+    std::function<void(const QString& folder)> write;
+};
+
+MenuCase MenuCaseOf(MenuDictionary which)
+{
+    switch (which) {
+    case MenuDictionary::English:
+        return {QStringLiteral("en_US"), QStringLiteral("captoins"), {}};
+    case MenuDictionary::German:
+        return {QStringLiteral("de_DE"), QStringLiteral("Bildunterschirften"), {}};
+    case MenuDictionary::HostileCompounds:
+        break;
+    }
+    return {QStringLiteral("en_US"), qmtest::CompoundHostileWord(),
+            [](const QString& folder) { qmtest::WriteCompoundDictionary(folder, QStringLiteral("en_US")); }};
+}
+
+bool HoldsSuggestions(const QMenu& menu)
+{
+    const QString looking =
+        VizuConstUtil_Language::GetTextAction(QStringLiteral("LookingForSuggestions"), false);
+    const QList<QAction*> actions = menu.actions();
+    return std::none_of(actions.cbegin(), actions.cend(),
+                        [&](const QAction* action) { return action->text() == looking; });
+}
+
+void BM_NoteSpellingContextMenu(benchmark::State& state)
+{
+    VizuModule_Log::TestCapture quiet;
+    const MenuCase menuCase = MenuCaseOf(static_cast<MenuDictionary>(state.range(0)));
+    if (!menuCase.write && !QFile::exists(kSystemDictionaries + QLatin1Char('/') + menuCase.dictionary +
+                                          QLatin1String(".dic"))) {
+        state.SkipWithError("no such dictionary in /usr/share/hunspell");
+        return;
+    }
+    std::vector<double> shown;
+    std::vector<double> suggested;
+    for (auto _ : state) {
+        InNoteDialog(
+            [&](QMNoteDialog&, VizuSpellingTextArea& area) {
+                area.setPlainText(QStringLiteral("See ") + menuCase.word + QStringLiteral(" here."));
+                while (area.IsCheckingSpelling())
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                QTextCursor middle(area.document());
+                middle.setPosition(4 + int(menuCase.word.size() / 2));
+                const QPoint at = area.cursorRect(middle).center();
+                const auto start = Clock::now();
+                QContextMenuEvent click(QContextMenuEvent::Mouse, at, area.viewport()->mapToGlobal(at));
+                QApplication::sendEvent(area.viewport(), &click);
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu) {
+                    state.SkipWithError("no context menu");
+                    return;
+                }
+                menu->repaint();
+                shown.push_back(Milliseconds(Clock::now() - start));
+                state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+                while (!HoldsSuggestions(*menu))
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                suggested.push_back(Milliseconds(Clock::now() - start));
+                menu->close();
+            },
+            menuCase.dictionary, menuCase.write);
+    }
+    if (shown.empty()) return;
+    state.counters["menu_ms"] = bench::Median(shown);
+    state.counters["suggestions_ms"] = bench::Median(suggested);
+}
+BENCHMARK(BM_NoteSpellingContextMenu)
+    ->ArgName("dictionary")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
     ->UseManualTime();
 
 } // namespace

@@ -1,31 +1,117 @@
 #include "SpellDictionary.h"
 
+#include "framework/FileRead.h"
+
 #include <algorithm>
 #include <exception>
 #include <hunspell.hxx>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <utility>
 
 namespace {
 
 // Far past any dictionary of a language, and read by Hunspell in seconds.
 constexpr qint64 kMaxBytes = qint64{32} * 1024 * 1024;
 
+// The file's bytes; false when it is no regular file that can be read.
+bool ReadRegular(const QString& path, QByteArray& bytes)
+{
+    QFile file;
+    if (!FileRead::OpenRegular(file, QFile::encodeName(path), FileRead::e_Links::Followed)) return false;
+    bytes = file.readAll();
+    return true;
+}
+
+// The number a field begins with, as Hunspell reads it; capped far above any count.
+qint64 LeadingNumber(const QByteArray& field)
+{
+    constexpr qint64 kCap = qint64{1} << 40;
+    qint64 number = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9') break;
+        number = std::min(number * 10 + (c - '0'), kCap);
+    }
+    return number;
+}
+
 // Why Hunspell could not read the word list in reasonable time; empty when
 // it can. Its first line sizes a table whose chains Hunspell walks for every
 // word: a count far below the words makes the reading take hours.
-QString WordListProblem(const QString& path)
+QString WordListProblem(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return path + QStringLiteral(" cannot be read");
-    const QByteArray bytes = file.readAll();
     const qint64 count = bytes.left(bytes.indexOf('\n')).trimmed().toLongLong();
     const qint64 lines = bytes.count('\n');
     if (lines > 4 * std::max<qint64>(count, 0) + 10000)
         return path + QStringLiteral(" holds %1 lines, far more than the word count %2 on its first line")
                           .arg(lines)
                           .arg(count);
+    return {};
+}
+
+// Why Hunspell could not read the affix file's tables; empty when it can.
+// A table's first line gives the number of its entries ("REP 3", an affix
+// flag's "SFX A Y 12"), and Hunspell sets room aside for that many before it
+// reads them: a count beyond the lines that follow asks for memory that no
+// file means, up to more than there is.
+QString TableProblem(const QString& path, const QByteArray& bytes)
+{
+    // Hunspell takes a line for a table's when its first word starts so.
+    static const QByteArray kTables[] = {
+        "REP", "MAP", "PHONE", "BREAK", "ICONV", "OCONV", "CHECKCOMPOUNDPATTERN", "COMPOUNDRULE", "AF", "AM"};
+    const QList<QByteArray> lines = bytes.split('\n');
+    QSet<QByteArray> tables;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].simplified().split(' ');
+        const QByteArray& first = fields.front();
+        const bool affix = first.startsWith("SFX") || first.startsWith("PFX");
+        const auto table = std::find_if(std::begin(kTables), std::end(kTables),
+                                        [&](const QByteArray& name) { return first.startsWith(name); });
+        if (!affix && table == std::end(kTables)) continue;
+        // The first line of a table, or of an affix flag's rules, gives the count.
+        const qsizetype at = affix ? 3 : 1;
+        const QByteArray key = affix ? first.left(3) + ' ' + fields.value(1) : *table;
+        if (fields.size() <= at || tables.contains(key)) continue;
+        tables.insert(key);
+        const qint64 count = LeadingNumber(fields[at]);
+        const qint64 following = lines.size() - 1 - i;
+        if (count > following)
+            return path + QStringLiteral(" line %1 gives %2 entries, more than there are lines after it")
+                              .arg(i + 1)
+                              .arg(count);
+    }
+    return {};
+}
+
+bool IsUtf8(const QString& encoding)
+{
+    return encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
+}
+
+// Hunspell holds UTF-8 text in 16-bit units and reads past its buffers over
+// a character that needs two (an emoji in a TRY line).
+bool NeedsTwoUnits(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
+// Why Hunspell could not read the file in the encoding its affix file sets;
+// empty when it can. Hunspell reads past its buffers on text that is not
+// what the SET line says (a German word list saved as ISO-8859-1 under
+// "SET UTF-8").
+QString EncodingProblem(const QString& path, const QByteArray& bytes, const QString& encoding)
+{
+    QStringDecoder decoder(encoding.toLatin1().constData());
+    // The line end after the last flushes a character cut short there, which
+    // the decoder would keep waiting for the rest of.
+    QString text = decoder.decode(bytes);
+    text += decoder.decode(QByteArrayView("\n"));
+    if (decoder.hasError())
+        return path + QStringLiteral(" does not read as %1, the encoding its affix file sets").arg(encoding);
+    if (IsUtf8(encoding) && NeedsTwoUnits(text))
+        return path + QStringLiteral(" holds characters beyond U+FFFF, which Hunspell cannot read");
     return {};
 }
 
@@ -48,10 +134,14 @@ std::unique_ptr<SpellDictionary> SpellDictionary::Open(const QString& folder, co
         if (info.size() > kMaxBytes)
             return fail(file + QStringLiteral(" is larger than %1 MiB").arg(kMaxBytes / (1024 * 1024)));
     }
-    if (const QString problem = WordListProblem(words); !problem.isEmpty()) return fail(problem);
-    // Hunspell opens the files by their names in the system's own encoding.
-    // It sizes its tables by the counts the files give, so a count no file
-    // means makes it throw.
+    QByteArray affixBytes;
+    QByteArray wordBytes;
+    if (!ReadRegular(affix, affixBytes)) return fail(affix + QStringLiteral(" cannot be read"));
+    if (!ReadRegular(words, wordBytes)) return fail(words + QStringLiteral(" cannot be read"));
+    if (const QString problem = WordListProblem(words, wordBytes); !problem.isEmpty()) return fail(problem);
+    if (const QString problem = TableProblem(affix, affixBytes); !problem.isEmpty()) return fail(problem);
+    // Hunspell opens the files by their names in the system's own encoding,
+    // and throws where it cannot read them after all.
     std::unique_ptr<Hunspell> hunspell;
     try {
         hunspell = std::make_unique<Hunspell>(QFile::encodeName(affix).constData(),
@@ -65,12 +155,15 @@ std::unique_ptr<SpellDictionary> SpellDictionary::Open(const QString& folder, co
     if (!dictionary->m_Encoder.isValid() || !dictionary->m_Decoder.isValid())
         return fail(affix + QStringLiteral(" sets the encoding ") + encoding +
                     QStringLiteral(", which this system cannot convert"));
+    for (const auto& [file, bytes] : {std::pair{affix, affixBytes}, std::pair{words, wordBytes}})
+        if (const QString problem = EncodingProblem(file, bytes, encoding); !problem.isEmpty())
+            return fail(problem);
     return dictionary;
 }
 
 SpellDictionary::SpellDictionary(std::unique_ptr<Hunspell> hunspell, const QString& encoding)
-    : m_Hunspell(std::move(hunspell)), m_Encoding(encoding), m_Encoder(encoding.toLatin1().constData()),
-      m_Decoder(encoding.toLatin1().constData())
+    : m_Hunspell(std::move(hunspell)), m_Encoding(encoding), m_Utf8(IsUtf8(encoding)),
+      m_Encoder(encoding.toLatin1().constData()), m_Decoder(encoding.toLatin1().constData())
 {
 }
 
@@ -78,6 +171,7 @@ SpellDictionary::~SpellDictionary() = default;
 
 bool SpellDictionary::Encode(const QString& word, std::string& encoded)
 {
+    if (m_Utf8 && NeedsTwoUnits(word)) return false;
     m_Encoder.resetState();
     const QByteArray bytes = m_Encoder.encode(word);
     if (m_Encoder.hasError()) return false;

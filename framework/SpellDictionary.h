@@ -19,8 +19,9 @@ public:
     // The dictionary of that name in the folder; nil, with the reason in
     // error when one is given, when a file is missing, unreadable or larger
     // than any language's, the word list holds far more words than its
-    // count, a count asks for more memory than there is, or the encoding is
-    // one this system cannot convert.
+    // count, a table of the affix file counts more entries than it has lines,
+    // the encoding is one this system cannot convert, or a file does not
+    // read in it the way Hunspell reads it.
     static std::unique_ptr<SpellDictionary> Open(const QString& folder, const QString& name,
                                                  QString* error = nullptr);
     ~SpellDictionary();
@@ -28,7 +29,8 @@ public:
     SpellDictionary& operator=(const SpellDictionary&) = delete;
 
     // Whether the dictionary knows the word. A word that its encoding cannot
-    // hold is not known.
+    // hold is not known, nor one with a character beyond U+FFFF, which
+    // Hunspell does not read.
     bool Check(const QString& word);
     // The dictionary's suggestions for the word, best first.
     QStringList Suggest(const QString& word);
@@ -37,11 +39,12 @@ public:
 
 private:
     SpellDictionary(std::unique_ptr<Hunspell> hunspell, const QString& encoding);
-    // False when the word has a character the encoding cannot hold.
+    // False when the word has a character the encoding, or Hunspell in it, cannot hold.
     bool Encode(const QString& word, std::string& encoded);
 
     std::unique_ptr<Hunspell> m_Hunspell;
     QString m_Encoding;
+    bool m_Utf8;
     QStringEncoder m_Encoder;
     QStringDecoder m_Decoder;
 };

@@ -20,6 +20,7 @@ constexpr VizuTextRow kLibraryTexts[] = {
     {"#Text>>Action>>GoBack", "Go%EOL%Back", "Zurück%EOL%gehen"},
     {"#Text>>Action>>GoForward", "Go%EOL%Forward", "Vorwärts%EOL%gehen"},
     {"#Text>>Action>>Hide", "Hide", "Ausblenden"},
+    {"#Text>>Action>>LookingForSuggestions", "Looking for Suggestions...", "Vorschläge werden gesucht..."},
     {"#Text>>Action>>Next", "Next", "Weiter"},
     {"#Text>>Action>>No", "No", "Nein"},
     {"#Text>>Action>>NoSuggestions", "No Suggestions", "Keine Vorschläge"},

@@ -5,6 +5,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/localization/VizuLanguages.h"
 
+#include <algorithm>
 #include <map>
 #include <QCoreApplication>
 #include <QDir>
@@ -162,15 +163,15 @@ uint64_t VizuSpellChecker::CheckedThrough() const
     return m_CheckedThrough;
 }
 
-QStringList VizuSpellChecker::Suggest(const QString& word)
+std::optional<QStringList> VizuSpellChecker::Suggestions(const QString& word)
 {
-    const std::lock_guard lock(m_DictionaryLock);
-    if (!m_Dictionary) return {};
-    QStringList suggestions = m_Dictionary->Suggest(ForDictionary(word));
-    suggestions.removeIf([](const QString& suggestion) {
-        return suggestion.startsWith(QLatin1Char('-')) || suggestion.endsWith(QLatin1Char('-'));
-    });
-    return suggestions;
+    const std::lock_guard lock(m_Lock);
+    if (m_State == State::Missing) return QStringList();
+    if (const auto found = m_Suggested.constFind(word); found != m_Suggested.cend()) return *found;
+    if (std::find(m_ToSuggest.cbegin(), m_ToSuggest.cend(), word) != m_ToSuggest.cend()) return std::nullopt;
+    m_ToSuggest.push_back(word);
+    if (m_ToSuggest.size() == 1) m_Wake.notify_one();
+    return std::nullopt;
 }
 
 std::unique_ptr<SpellDictionary> VizuSpellChecker::Load() const
@@ -198,22 +199,32 @@ void VizuSpellChecker::Run()
         const std::lock_guard lock(m_Lock);
         m_State = m_Dictionary ? State::Ready : State::Missing;
         if (!m_Dictionary) {
-            // Everything asked so far is answered: no word is marked.
+            // Everything asked so far is answered: no word is marked and none has suggestions.
             m_Queue.clear();
             m_Queued.clear();
             m_CheckedThrough = m_LastTicket;
+            m_ToSuggest.clear();
         }
     }
-    PostChecked();
-    if (!m_Dictionary) return;
+    Post(m_CheckedPosted, &VizuSpellChecker::Checked);
+    if (!m_Dictionary) {
+        Post(m_SuggestedPosted, &VizuSpellChecker::Suggested);
+        return;
+    }
 
     std::vector<std::pair<QString, uint64_t>> batch;
     std::vector<bool> answers;
     for (;;) {
         {
             std::unique_lock lock(m_Lock);
-            m_Wake.wait(lock, [this] { return m_Stop || !m_Queue.empty(); });
+            m_Wake.wait(lock, [this] { return m_Stop || !m_Queue.empty() || !m_ToSuggest.empty(); });
             if (m_Stop) return;
+            // The user waits for suggestions with a menu open.
+            if (!m_ToSuggest.empty()) {
+                lock.unlock();
+                SuggestFirst();
+                continue;
+            }
             batch.clear();
             while (!m_Queue.empty() && batch.size() < kBatch) {
                 batch.push_back(std::move(m_Queue.front()));
@@ -234,25 +245,49 @@ void VizuSpellChecker::Run()
             }
             m_CheckedThrough = batch.back().second;
         }
-        PostChecked();
+        Post(m_CheckedPosted, &VizuSpellChecker::Checked);
     }
 }
 
-void VizuSpellChecker::PostChecked()
+void VizuSpellChecker::SuggestFirst()
+{
+    QString word;
+    {
+        const std::lock_guard lock(m_Lock);
+        word = m_ToSuggest.front();
+    }
+    QStringList suggestions;
+    {
+        const std::lock_guard lock(m_DictionaryLock);
+        suggestions = m_Dictionary->Suggest(ForDictionary(word));
+    }
+    suggestions.removeIf([](const QString& suggestion) {
+        return suggestion.startsWith(QLatin1Char('-')) || suggestion.endsWith(QLatin1Char('-'));
+    });
+    {
+        const std::lock_guard lock(m_Lock);
+        m_Suggested.insert(word, suggestions);
+        // Only this thread takes words off; the main thread adds them behind.
+        m_ToSuggest.pop_front();
+    }
+    Post(m_SuggestedPosted, &VizuSpellChecker::Suggested);
+}
+
+void VizuSpellChecker::Post(bool& posted, void (VizuSpellChecker::*signal)())
 {
     {
         const std::lock_guard lock(m_Lock);
-        if (m_SignalPosted) return;
-        m_SignalPosted = true;
+        if (posted) return;
+        posted = true;
     }
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        [this, &posted, signal] {
             {
                 const std::lock_guard lock(m_Lock);
-                m_SignalPosted = false;
+                posted = false;
             }
-            emit Checked();
+            (this->*signal)();
         },
         Qt::QueuedConnection);
 }

@@ -17,11 +17,12 @@
 class SpellDictionary;
 
 // The spelling of one dictionary's words, shared by every text area that
-// checks in that dictionary. The dictionary is loaded and words are looked
-// up on a thread of the checker's own, so typing never waits for either;
-// each word's answer is kept for the run, so a word reaches the dictionary
-// once. The main thread asks: a word not answered yet is queued under a
-// ticket, and Checked tells it when answers have come in.
+// checks in that dictionary. The dictionary is loaded, words are looked up
+// and suggestions found on a thread of the checker's own, so neither typing
+// nor a menu ever waits for them; each word's answer, and the suggestions
+// asked for, are kept for the run, so a word reaches the dictionary once.
+// The main thread asks: a word not answered yet is queued under a ticket,
+// and Checked tells it when answers have come in.
 class VizuSpellChecker : public QObject
 {
     Q_OBJECT
@@ -66,17 +67,25 @@ public:
     std::optional<bool> IsKnown(const QString& word, uint64_t& ticket);
     uint64_t CheckedThrough() const;
     // The dictionary's suggestions, best first, without the parts of
-    // compounds it offers ("-straße"); none while it loads or is missing.
-    QStringList Suggest(const QString& word);
+    // compounds it offers ("-straße"); none when it is missing. Nothing when
+    // they are not found yet: the word is then queued ahead of the words to
+    // check, and Suggested tells when they are. A hostile dictionary takes
+    // seconds over one word, so the main thread never waits for it.
+    std::optional<QStringList> Suggestions(const QString& word);
 
 signals:
     // Answers have come in, or the dictionary is loaded or found missing.
     void Checked();
+    // Suggestions for a word queued have come in.
+    void Suggested();
 
 private:
     void Run();
     std::unique_ptr<SpellDictionary> Load() const;
-    void PostChecked();
+    // Finds the suggestions for the first word queued for them.
+    void SuggestFirst();
+    // Emits the signal on the main thread, once for all posts before it.
+    void Post(bool& posted, void (VizuSpellChecker::*signal)());
 
     const QStringList m_Folders;
     const QString m_Name;
@@ -89,10 +98,14 @@ private:
     std::deque<std::pair<QString, uint64_t>> m_Queue;
     uint64_t m_LastTicket = 0;
     uint64_t m_CheckedThrough = 0;
+    // Words whose suggestions were asked for; the first is being looked for.
+    std::deque<QString> m_ToSuggest;
+    QHash<QString, QStringList> m_Suggested;
     bool m_Stop = false;
-    bool m_SignalPosted = false;
+    bool m_CheckedPosted = false;
+    bool m_SuggestedPosted = false;
 
-    // Taken by the thread for each batch and by Suggest.
+    // Taken by the thread for each batch and each word's suggestions.
     std::mutex m_DictionaryLock;
     std::unique_ptr<SpellDictionary> m_Dictionary;
 

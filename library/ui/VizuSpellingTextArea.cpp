@@ -4,9 +4,11 @@
 #include "library/ui/VizuSpellChecker.h"
 #include "library/ui/VizuSpellingHighlighter.h"
 
+#include <algorithm>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -24,6 +26,15 @@ bool IsTypingKey(const QKeyEvent& event)
     if (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete) return true;
     const QString text = event.text();
     return !text.isEmpty() && text.at(0).isPrint();
+}
+
+// A menu grown while open goes up where it would leave the screen below.
+void KeepOnScreen(QMenu& menu)
+{
+    if (!menu.screen()) return;
+    const QRect screen = menu.screen()->availableGeometry();
+    if (menu.geometry().bottom() <= screen.bottom()) return;
+    menu.move(menu.x(), std::max(screen.top(), screen.bottom() + 1 - menu.height()));
 }
 
 // The word before the position within its paragraph, as a cursor selecting it.
@@ -140,25 +151,52 @@ void VizuSpellingTextArea::AddSuggestions(QMenu& menu, const QPoint& at)
         word.setPosition(block.position() + range.start);
         word.setPosition(block.position() + range.start + range.length, QTextCursor::KeepAnchor);
         const QString misspelled = word.selectedText();
-        const QStringList suggestions = m_Checker->Suggest(misspelled).mid(0, kMostSuggestions);
-        QAction* first = menu.actions().value(0);
-        for (const QString& suggestion : suggestions) {
-            auto* action =
-                new QAction(QString(suggestion).replace(QLatin1Char('&'), QStringLiteral("&&")), &menu);
-            connect(action, &QAction::triggered, this, [this, word, misspelled, suggestion]() mutable {
-                if (word.selectedText() != misspelled) return;
-                word.insertText(suggestion);
-                setTextCursor(word);
-            });
-            menu.insertAction(first, action);
+        QAction* separator = menu.insertSeparator(menu.actions().value(0));
+        if (const auto suggestions = m_Checker->Suggestions(misspelled)) {
+            InsertSuggestions(menu, separator, word, misspelled, *suggestions);
+            return;
         }
-        if (suggestions.isEmpty()) {
-            auto* none = new QAction(
-                VizuConstUtil_Language::GetTextAction(QStringLiteral("NoSuggestions"), false), &menu);
-            none->setEnabled(false);
-            menu.insertAction(first, none);
-        }
-        menu.insertSeparator(first);
+        AwaitSuggestions(menu, separator, word, misspelled);
         return;
+    }
+}
+
+void VizuSpellingTextArea::AwaitSuggestions(QMenu& menu, QAction* before, const QTextCursor& word,
+                                            const QString& misspelled)
+{
+    auto* looking = new QAction(
+        VizuConstUtil_Language::GetTextAction(QStringLiteral("LookingForSuggestions"), false), &menu);
+    looking->setEnabled(false);
+    menu.insertAction(before, looking);
+    // The action is the menu's: the connection ends with the menu.
+    connect(m_Checker.get(), &VizuSpellChecker::Suggested, looking, [this, &menu, looking, word, misspelled] {
+        const auto suggestions = m_Checker->Suggestions(misspelled);
+        if (!suggestions) return;
+        InsertSuggestions(menu, looking, word, misspelled, *suggestions);
+        menu.removeAction(looking);
+        looking->deleteLater();
+        KeepOnScreen(menu);
+    });
+}
+
+void VizuSpellingTextArea::InsertSuggestions(QMenu& menu, QAction* before, const QTextCursor& word,
+                                             const QString& misspelled, const QStringList& suggestions)
+{
+    for (const QString& suggestion : suggestions.mid(0, kMostSuggestions)) {
+        auto* action =
+            new QAction(QString(suggestion).replace(QLatin1Char('&'), QStringLiteral("&&")), &menu);
+        connect(action, &QAction::triggered, this,
+                [this, word = QTextCursor(word), misspelled, suggestion]() mutable {
+                    if (word.selectedText() != misspelled) return;
+                    word.insertText(suggestion);
+                    setTextCursor(word);
+                });
+        menu.insertAction(before, action);
+    }
+    if (suggestions.isEmpty()) {
+        auto* none =
+            new QAction(VizuConstUtil_Language::GetTextAction(QStringLiteral("NoSuggestions"), false), &menu);
+        none->setEnabled(false);
+        menu.insertAction(before, none);
     }
 }

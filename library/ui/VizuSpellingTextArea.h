@@ -14,7 +14,8 @@ class VizuSpellingHighlighter;
 // word being typed is not marked) and whenever text is pasted; text the
 // program sets is not marked until the user edits it. The context menu over
 // a marked word offers the dictionary's suggestions above the edit
-// commands, and a chosen one replaces the word in one undo step.
+// commands, and a chosen one replaces the word in one undo step. The menu
+// never waits for the dictionary: the suggestions fill it in when they come.
 // The words are looked up away from the main thread, so a long text never
 // holds up typing; without a dictionary nothing is marked.
 class VizuSpellingTextArea : public QPlainTextEdit
@@ -48,6 +49,12 @@ private:
     void LeaveTypedWord();
     void CaretMoved();
     void AddSuggestions(QMenu& menu, const QPoint& at);
+    // Until the dictionary has found the suggestions the menu says it looks for them.
+    void AwaitSuggestions(QMenu& menu, QAction* before, const QTextCursor& word, const QString& misspelled);
+    // The suggestions before the action, each replacing the word, while it is
+    // still the misspelled one, when chosen.
+    void InsertSuggestions(QMenu& menu, QAction* before, const QTextCursor& word, const QString& misspelled,
+                           const QStringList& suggestions);
 
     std::shared_ptr<VizuSpellChecker> m_Checker;
     VizuSpellingHighlighter* m_Highlighter = nullptr;

@@ -7,6 +7,7 @@
 // context menu and the correction undone.
 
 #include "common/GuiTestHelpers.h"
+#include "library/core/VizuConstUtil_Language.h"
 #include "library/ui/VizuSpellChecker.h"
 #include "library/ui/VizuSpellingHighlighter.h"
 #include "library/ui/VizuSpellingTextArea.h"
@@ -73,9 +74,22 @@ inline VizuSpellingTextArea& SpellingArea(QPlainTextEdit* area)
     return *spelling;
 }
 
+// The menu's texts, a separator as "|", without their shortcuts and mnemonics.
+inline QStringList ActionTexts(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+        texts << (action->isSeparator()
+                      ? QStringLiteral("|")
+                      : action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')));
+    return texts;
+}
+
 // The text area's context menu, opened by a right click on the middle of
-// the text at the position, once it shows.
-inline QMenu* OpenContextMenuOver(VizuSpellingTextArea& area, qsizetype at, qsizetype length)
+// the text at the position, once it shows; the dictionary may still be
+// looking for its suggestions. The texts it shows as it opens go to opened.
+inline QMenu* ShowContextMenuOver(VizuSpellingTextArea& area, qsizetype at, qsizetype length,
+                                  QStringList* opened = nullptr)
 {
     if (at < 0) return nullptr;
     QTextCursor cursor(area.document());
@@ -88,10 +102,40 @@ inline QMenu* OpenContextMenuOver(VizuSpellingTextArea& area, qsizetype at, qsiz
         menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         return menu && menu->isVisible();
     });
+    if (menu && opened) *opened = ActionTexts(*menu);
     if (menu) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(menu->windowHandle()));
     }
     return menu;
+}
+
+// What the menu shows while the dictionary looks for suggestions.
+inline QString LookingForSuggestions()
+{
+    return VizuConstUtil_Language::GetTextAction(QStringLiteral("LookingForSuggestions"), false);
+}
+
+// Waits until the dictionary's suggestions are in the open menu.
+inline bool WaitForSuggestions(const QMenu& menu)
+{
+    const bool found = windowtest::WaitFor(
+        [&] {
+            const QList<QAction*> actions = menu.actions();
+            return std::none_of(actions.cbegin(), actions.cend(), [](const QAction* action) {
+                return action->text() == LookingForSuggestions();
+            });
+        },
+        60000);
+    EXPECT_TRUE(found) << "the suggestions did not come";
+    return found;
+}
+
+// The context menu over the text at the position with the dictionary's
+// suggestions in it.
+inline QMenu* OpenContextMenuOver(VizuSpellingTextArea& area, qsizetype at, qsizetype length)
+{
+    QMenu* menu = ShowContextMenuOver(area, at, length);
+    return menu && WaitForSuggestions(*menu) ? menu : nullptr;
 }
 
 // Types the text key by key; a letter beyond ASCII comes with its own key
@@ -114,16 +158,6 @@ inline void PressKeyFor(QWidget* widget, QKeySequence::StandardKey command)
     ASSERT_FALSE(keys.isEmpty());
     const QKeyCombination key = keys.first()[0];
     QTest::keyClick(widget, key.key(), key.keyboardModifiers());
-}
-
-inline QStringList ActionTexts(const QMenu& menu)
-{
-    QStringList texts;
-    for (const QAction* action : menu.actions())
-        texts << (action->isSeparator()
-                      ? QStringLiteral("|")
-                      : action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')));
-    return texts;
 }
 
 // The user's way through the text area of a shown window, which is saved

@@ -4,9 +4,12 @@
 // marked once the caret has left it and a known one never, the context
 // menu's suggestion replaces the word and one undo takes it back; OK hands
 // back what the user ended with.
-// Without a dictionary nothing is marked and one log line says which is
-// missing, however often the dialog opens.
+// The context menu opens at once over a dictionary that takes seconds to
+// find suggestions, saying that it looks for them until they come. Without
+// a dictionary nothing is marked and one log line says which is missing,
+// however often the dialog opens.
 
+#include "common/HostileDictionaries.h"
 #include "common/SpellingScenario.h"
 #include "common/TestDictionaries.h"
 #include "common/TestHome.h"
@@ -52,6 +55,46 @@ TEST_F(InputDialogSpellingOnScreen, MarksWordsOnceTheCaretLeavesThemAndCorrectsF
                                     .arg(QString::fromLatin1(c.language).left(2)));
         });
         EXPECT_EQ(note, c.known + QLatin1Char(' ') + c.misspelled + QStringLiteral(" \n") + c.suggestion);
+    }
+}
+
+TEST_F(InputDialogSpellingOnScreen, TheContextMenuOpensWhileTheDictionaryTakesSecondsOverSuggestions)
+{
+    struct Case
+    {
+        const char* language;
+        QString looking, none;
+    };
+    const Case cases[] = {
+        {"en_US", QStringLiteral("Looking for Suggestions..."), QStringLiteral("No Suggestions")},
+        {"de_DE", QStringLiteral("Vorschläge werden gesucht..."), QStringLiteral("Keine Vorschläge")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        UseBothTextSystems(QString::fromLatin1(c.language));
+        const QString folder = MakeTempFolder(QStringLiteral("dictionaries"));
+        const QString name = VizuSpellChecker::DictionaryName(QString::fromLatin1(c.language));
+        ASSERT_TRUE(WriteCompoundDictionary(folder, name));
+        const DictionaryFolder hostile(folder);
+        const QString shot =
+            QStringLiteral("library_input_spelling_looking_%1").arg(QString::fromLatin1(c.language).left(2));
+        AskForNote(CompoundHostileWord(), [&](VizuDialog_Input& window) {
+            VizuSpellingTextArea& area = SpellingArea(window.teaInput());
+            SettleSpelling(area);
+            ASSERT_EQ(MarkedWords(area), QStringList{CompoundHostileWord()});
+            QStringList opened;
+            QMenu* menu = ShowContextMenuOver(area, 0, CompoundHostileWord().size(), &opened);
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(opened.value(0).toStdString(), c.looking.toStdString());
+            EXPECT_FALSE(
+                windowtest::SaveScreenshot(shot, window.frameGeometry().united(menu->geometry())).isEmpty());
+            ASSERT_TRUE(WaitForSuggestions(*menu));
+            EXPECT_EQ(ActionTexts(*menu).value(0).toStdString(), c.none.toStdString());
+            EXPECT_FALSE(windowtest::SaveScreenshot(shot + QStringLiteral("_none"),
+                                                    window.frameGeometry().united(menu->geometry()))
+                             .isEmpty());
+            menu->close();
+        });
     }
 }
 

@@ -41,6 +41,18 @@ std::optional<bool> Answer(VizuSpellChecker& checker, const QString& word)
     return known;
 }
 
+// The suggestions once the checker has found them.
+std::optional<QStringList> SuggestionsOf(VizuSpellChecker& checker, const QString& word)
+{
+    QSignalSpy suggested(&checker, &VizuSpellChecker::Suggested);
+    std::optional<QStringList> suggestions = checker.Suggestions(word);
+    while (!suggestions) {
+        if (!suggested.wait(60000)) return std::nullopt;
+        suggestions = checker.Suggestions(word);
+    }
+    return suggestions;
+}
+
 TEST(VizuSpellChecker, TakesRunsOfLettersAsWords)
 {
     struct Case
@@ -116,7 +128,9 @@ TEST(VizuSpellChecker, AnswersQueuedWordsOnItsThreadAndKeepsTheAnswers)
     EXPECT_EQ(checker.GetState(), VizuSpellChecker::State::Ready);
     uint64_t none = 0;
     EXPECT_EQ(checker.IsKnown(QStringLiteral("Strasse"), none), false) << "kept";
-    EXPECT_EQ(checker.Suggest(QStringLiteral("Strasse")), QStringList{QStringLiteral("Straße")});
+    EXPECT_EQ(SuggestionsOf(checker, QStringLiteral("Strasse")), QStringList{QStringLiteral("Straße")});
+    EXPECT_EQ(checker.Suggestions(QStringLiteral("Strasse")), QStringList{QStringLiteral("Straße")})
+        << "kept";
 }
 
 TEST(VizuSpellChecker, SuggestsWholeWordsOnly)
@@ -124,7 +138,7 @@ TEST(VizuSpellChecker, SuggestsWholeWordsOnly)
     // The German dictionary offers the parts of compounds too ("-straße").
     VizuSpellChecker checker({QStringLiteral("/usr/share/hunspell")}, QStringLiteral("de_DE"));
     ASSERT_EQ(Answer(checker, QStringLiteral("Strasse")), false) << "needs the package hunspell-de-de";
-    const QStringList suggestions = checker.Suggest(QStringLiteral("Strasse"));
+    const QStringList suggestions = SuggestionsOf(checker, QStringLiteral("Strasse")).value_or(QStringList());
     EXPECT_TRUE(suggestions.contains(QStringLiteral("Straße"))) << suggestions.join(u' ').toStdString();
     for (const QString& suggestion : suggestions)
         EXPECT_FALSE(suggestion.startsWith(u'-') || suggestion.endsWith(u'-')) << suggestion.toStdString();
@@ -140,7 +154,7 @@ TEST(VizuSpellChecker, WithoutADictionaryEveryWordIsKnownAndOneLineSaysWhichIsMi
     EXPECT_EQ(VizuSpellChecker::ForProgramLanguage(), checker) << "one checker for the run";
     EXPECT_EQ(Answer(*checker, QStringLiteral("Strasse")), true);
     EXPECT_EQ(checker->GetState(), VizuSpellChecker::State::Missing);
-    EXPECT_TRUE(checker->Suggest(QStringLiteral("Strasse")).isEmpty());
+    EXPECT_EQ(checker->Suggestions(QStringLiteral("Strasse")), QStringList());
     const QStringList lines = log.Messages(VizuModule_Log::e_Level::Warning);
     ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("\"de_DE\""))) << lines[0].toStdString();

@@ -1,16 +1,21 @@
 // The spelling text area on its own: a word typed stays unmarked while the
 // caret is in it, whichever way the caret then leaves; a marked word without
-// suggestions says so in the context menu; and random users' steps (typing,
-// deleting, moving, clicking, pasting, new paragraphs, corrections from the
-// menu, undo and redo) after each of which the marks are exactly the words
-// the dictionary does not know, the word at the caret aside, every
-// correction undone and redone whole.
+// suggestions says so in the context menu; the menu opens before the
+// dictionary has found the suggestions, which fill it in, however long they
+// take; and random users' steps (typing, deleting, moving, clicking,
+// pasting, new paragraphs, corrections from the menu, undo and redo) after
+// each of which the marks are exactly the words the dictionary does not
+// know, the word at the caret aside, every correction undone and redone
+// whole.
 //
 // QM_SPELLING_SEEDS sets how many seeds run (10 by default), from
 // QM_SPELLING_FIRST_SEED (1).
 
+#include "common/HostileDictionaries.h"
 #include "common/ProgramLanguages.h"
 #include "common/SpellingScenario.h"
+#include "common/TestDictionaries.h"
+#include "common/TestHome.h"
 #include "framework/SpellDictionary.h"
 #include "library/ui/VizuSpellChecker.h"
 
@@ -96,7 +101,61 @@ TEST_F(SpellingTextArea, AMarkedWordWithoutSuggestionsSaysSoInTheProgramsLanguag
         ASSERT_GE(menu->actions().size(), 2);
         EXPECT_EQ(ActionTexts(*menu).first(), QString::fromUtf8(none));
         EXPECT_FALSE(menu->actions().first()->isEnabled());
-        EXPECT_TRUE(menu->actions().at(1)->isSeparator());
+        menu->close();
+    }
+}
+
+TEST_F(SpellingTextArea, TheMenuOpensAtOnceAndTheSuggestionsFillItInWhenTheyCome)
+{
+    struct Case
+    {
+        const char* dictionary;
+        std::function<void(const QString& folder)> write;
+        QString word, first;
+        // Found in seconds: the menu opens before them.
+        bool slow;
+    };
+    const Case cases[] = {
+        {"the system's English, six suggestions",
+         [](const QString& folder) {
+             for (const char* part : {".aff", ".dic"})
+                 ASSERT_TRUE(QFile::link(kSystemDictionaries + QStringLiteral("/en_US") + QLatin1String(part),
+                                         folder + QStringLiteral("/en_US") + QLatin1String(part)));
+         },
+         QStringLiteral("wrod"), QStringLiteral("word"), false},
+        {"hostile compounds",
+         [](const QString& folder) { ASSERT_TRUE(WriteCompoundDictionary(folder, QStringLiteral("en_US"))); },
+         CompoundHostileWord(), QStringLiteral("No Suggestions"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dictionary);
+        const QString folder = MakeTempFolder(QStringLiteral("dictionaries"));
+        c.write(folder);
+        const DictionaryFolder chosen(folder);
+        Use(QStringLiteral("en_US"));
+        // Low on the screen: the menu, opened below the word, grows past its foot.
+        const QRect screen = area->screen()->availableGeometry();
+        area->move(screen.left(), screen.bottom() - 240);
+        area->setPlainText(c.word);
+        SettleSpelling(*area);
+        ASSERT_EQ(MarkedWords(*area), QStringList{c.word});
+        QStringList opened;
+        QMenu* menu = ShowContextMenuOver(*area, 0, c.word.size(), &opened);
+        ASSERT_NE(menu, nullptr);
+        if (c.slow) {
+            EXPECT_EQ(opened.value(0).toStdString(), "Looking for Suggestions...")
+                << "the menu waited for the dictionary";
+        }
+        ASSERT_TRUE(WaitForSuggestions(*menu));
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(ActionTexts(*menu).first().toStdString(), c.first.toStdString());
+        EXPECT_GE(menu->height(), menu->sizeHint().height()) << "the menu did not grow to hold them";
+        EXPECT_TRUE(screen.contains(menu->geometry())) << "the menu grew off the screen";
+        menu->close();
+        // Found once, they are in the menu as it opens.
+        menu = ShowContextMenuOver(*area, 0, c.word.size());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(ActionTexts(*menu).first().toStdString(), c.first.toStdString());
         menu->close();
     }
 }
