@@ -163,6 +163,13 @@ bool QMRecipientSession::LockAssignmentFolder(const FolderItemPtr& folder)
                                         QStringLiteral("AssignmentInUse"), true, QStringLiteral("OK"),
                                         QString(), QString(), lock->HolderValues(folder->Name()));
         return false;
+    case VizuFolderLock::e_Result::InTheWay:
+        // Opened without the lock, another session could save over this one's work.
+        ShowStartupScreen(false);
+        VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error,
+                                        QStringLiteral("AssignmentLockInTheWay"), true, QStringLiteral("OK"),
+                                        QString(), QString(), lock->HolderValues(folder->Name()));
+        return false;
     case VizuFolderLock::e_Result::Failed:
         break;
     }

@@ -316,9 +316,10 @@ TEST_F(AssignmentDialogsOnScreen, AReadOnlySetOrAMemberLeftOutIsToldInBothLangua
     }
 }
 
-// The alerts of a set that took no lock, of members left out by name, of a
-// save the next open cannot finish or drops, and of a returned file no trash
-// takes, as the program shows them in English and German.
+// The alerts of a set that took no lock or found another user's in the way,
+// of members left out by name, of a save the next open cannot finish or
+// drops, and of a returned file no trash takes, as the program shows them in
+// English and German.
 TEST_F(AssignmentDialogsOnScreen, LocksSavesLeftOutMembersAndNoTrashAreToldInBothLanguages)
 {
     const QString root = MakeSet();
@@ -365,6 +366,17 @@ TEST_F(AssignmentDialogsOnScreen, LocksSavesLeftOutMembersAndNoTrashAreToldInBot
         });
         ASSERT_EQ(texts.size(), 1);
         EXPECT_TRUE(texts.front().contains(root)) << texts.front().toStdString();
+
+        // Another user's lock, which this user may not remove.
+        {
+            const qmtest::ForeignUsersLock left(root);
+            ASSERT_TRUE(left.Left());
+            texts = shown(QStringLiteral("frettle_set_lock_in_the_way"), german,
+                          [&] { EXPECT_FALSE(set->OpenFolder(FolderItem::FromPath(root), true)); });
+        }
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts.front().contains(qmtest::ForeignUsersLock::LockFile(root)))
+            << texts.front().toStdString();
 
         // A member whose edited package cannot be made, named by its name.
         {

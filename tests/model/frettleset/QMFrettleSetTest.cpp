@@ -229,6 +229,29 @@ TEST_F(FrettleSetTest, ASetHeldByAnotherSessionIsRefusedUntouchedAndTheHolderNam
     EXPECT_FALSE(QFileInfo::exists(lockFile));
 }
 
+// A lock another user left in a shared set folder, which this user may not
+// remove: the set is not opened, the user is told whose lock is in the way,
+// and nothing of the set is written.
+TEST_F(FrettleSetTest, ASetWhoseStaleLockThisUserMayNotRemoveIsRefusedAndTheLockNamed)
+{
+    {
+        const qmtest::ForeignUsersLock left(root);
+        ASSERT_TRUE(left.Left());
+        const auto before = Snapshot(root);
+        EXPECT_FALSE(Open());
+        EXPECT_FALSE(set->IsOpen());
+        EXPECT_EQ(Snapshot(root), before);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked.front().textKey, QStringLiteral("FrettleSetLockInTheWay"));
+        const QString lockFile = qmtest::ForeignUsersLock::LockFile(root);
+        for (const QString& part : {QStringLiteral("another user's lock is in the way"),
+                                    QFileInfo(lockFile).owner(), QStringLiteral("\"Summer\"")})
+            EXPECT_TRUE(asked.front().message.contains(part)) << asked.front().message.toStdString();
+        EXPECT_TRUE(asked.front().explanation.contains(lockFile)) << asked.front().explanation.toStdString();
+    }
+    EXPECT_TRUE(Open()) << "once the lock is gone";
+}
+
 // Whatever stands in the lock's place naming no running holder: the set
 // opens, nothing behind a link is written, and once it is closed the next
 // program gets in.
