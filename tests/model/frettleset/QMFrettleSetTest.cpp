@@ -721,8 +721,9 @@ TEST_F(FrettleSetTest, AnExportOrAnImportOntoAFullDiskKeepsWhatWasThereAndIsTold
 
 // Killed at any file call of its export, the member is found by the next
 // program either out with its new package whole in place or in as it was,
-// beside the older package or none; what the kill left beside the package
-// goes with the next export.
+// beside the older package or none; a package sent on before the next start
+// counts as out once it took its place. What the kill left beside the
+// package goes with the next export.
 TEST_F(FrettleSetTest, AnExportKilledAtAnyFileCallLeavesTheMemberOutWithItsNewPackageOrInAsItWas)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
@@ -757,11 +758,16 @@ TEST_F(FrettleSetTest, AnExportKilledAtAnyFileCallLeavesTheMemberOutWithItsNewPa
     const auto entries = [&exportFolder] {
         return QDir(exportFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
+    // Where the user sends the package on before the next start.
+    const QString sent = qmtest::MakeTempFolder(QStringLiteral("sent")) + QLatin1Char('/') + name;
     const struct
     {
         const char* what;
         bool withOlder;
-    } cases[] = {{"beside the older package", true}, {"into a folder without one", false}};
+        bool sentOn;
+    } cases[] = {{"beside the older package", true, false},
+                 {"into a folder without one", false, false},
+                 {"beside the older package, sent on before the next start", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         int status = 0;
@@ -772,6 +778,7 @@ TEST_F(FrettleSetTest, AnExportKilledAtAnyFileCallLeavesTheMemberOutWithItsNewPa
             qmtest::CopyFolder(pristine, root);
             QDir(exportFolder).removeRecursively();
             ASSERT_TRUE(QDir().mkpath(exportFolder));
+            QFile::remove(sent);
             if (c.withOlder) {
                 ASSERT_TRUE(WriteFile(older, olderBytes));
             }
@@ -791,19 +798,25 @@ TEST_F(FrettleSetTest, AnExportKilledAtAnyFileCallLeavesTheMemberOutWithItsNewPa
                 },
                 "");
             completed = WIFEXITED(status);
+            if (c.sentOn && QFileInfo::exists(older)) {
+                ASSERT_TRUE(QFile::rename(older, sent));
+            }
+            const QString package = c.sentOn ? sent : older;
+            const QStringList left = c.withOlder && !c.sentOn ? QStringList{name} : QStringList();
             bool out = false;
             ASSERT_TRUE(reopened(out));
             if (out) {
                 ++outs;
-                EXPECT_EQ(UnzipProblem(older), QString()) << "the new package, whole";
-                EXPECT_TRUE(ZipEntryNames(older).contains(QStringLiteral("Assignment/Notes.xml")))
+                EXPECT_EQ(UnzipProblem(package), QString()) << "the new package, whole";
+                EXPECT_TRUE(ZipEntryNames(package).contains(QStringLiteral("Assignment/Notes.xml")))
                     << "the new package, not the older one";
-                EXPECT_EQ(entries(), QStringList{name}) << "nothing left beside it";
+                EXPECT_EQ(entries(), c.sentOn ? QStringList() : QStringList{name})
+                    << "nothing left beside it";
                 continue;
             }
-            EXPECT_EQ(qmtest::ReadBytes(older), c.withOlder ? olderBytes : QByteArray())
+            EXPECT_EQ(qmtest::ReadBytes(package), c.withOlder ? olderBytes : QByteArray())
                 << "the member is in, its package as it was";
-            if (entries() == (c.withOlder ? QStringList{name} : QStringList())) continue;
+            if (entries() == left) continue;
             // What the kill left goes with the next export.
             bool outNow = false;
             {
