@@ -718,6 +718,13 @@ TEST_F(FrettleSetTest, AnExportRemovesBesideItsPackageOnlyWhatAnExportOfItLeft)
     const QString exportFolder = qmtest::MakeTempFolder(QStringLiteral("export"));
     const QString outside = qmtest::MakeTempFolder(QStringLiteral("outside"));
     ASSERT_TRUE(WriteFile(outside + QStringLiteral("/kept"), "kept"));
+    // Makes a folder at the path that holds a file of an assignment folder.
+    const auto assignmentFile = [](const QString& name, const QByteArray& bytes) {
+        return [name, bytes](const QString& path) {
+            return QDir().mkpath(path + QStringLiteral("/Assignment")) &&
+                   WriteFile(path + QStringLiteral("/Assignment/") + name, bytes);
+        };
+    };
     const struct
     {
         const char* what;
@@ -726,22 +733,13 @@ TEST_F(FrettleSetTest, AnExportRemovesBesideItsPackageOnlyWhatAnExportOfItLeft)
         bool ours;
     } cases[] = {
         {"a folder of the user's named like the staging folders of earlier versions",
-         QStringLiteral(".contents"),
-         [](const QString& path) {
-             return QDir().mkpath(path + QStringLiteral("/Assignment")) &&
-                    WriteFile(path + QStringLiteral("/Assignment/Notes.xml"), "the user's");
-         },
-         false},
+         QStringLiteral(".contents"), assignmentFile(QStringLiteral("Notes.xml"), "the user's"), false},
         {"a file of the user's shaped like the temporaries of earlier versions", QStringLiteral(".Ab12Cd"),
          [](const QString& path) { return WriteFile(path, "the user's"); }, false},
         {"a link in a staging folder's shape", QStringLiteral(".Zz99Yy.qmpart"),
          [&outside](const QString& path) { return QFile::link(outside, path); }, false},
         {"a staging folder a killed export left", QStringLiteral(".Ab12Cd.qmpart"),
-         [](const QString& path) {
-             return QDir().mkpath(path + QStringLiteral("/Assignment")) &&
-                    WriteFile(path + QStringLiteral("/Assignment/Preferences.qmp"), "left");
-         },
-         true},
+         assignmentFile(QStringLiteral("Preferences.qmp"), "left"), true},
         {"a temporary archive a killed export left", QStringLiteral(".Ab12Cd.qmpart"),
          [](const QString& path) { return WriteFile(path, "PK left"); }, true},
     };
