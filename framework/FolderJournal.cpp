@@ -9,6 +9,7 @@
 #include <optional>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,18 +127,27 @@ bool Holds(const std::string& path, const Recorded& change)
     return Holds(path, change.size, change.digest);
 }
 
-// The first required file that is not in place; empty when all are.
-QString NotInPlace(const std::vector<FolderJournal::Requirement>& required)
-{
-    for (const FolderJournal::Requirement& file : required)
-        if (!Holds(Native(file.path), file.size, file.digest)) return file.path;
-    return {};
-}
-
 bool IsThere(const std::string& path)
 {
     struct stat held = {};
     return ::lstat(path.c_str(), &held) == 0;
+}
+
+// Whether the required file took its place: it is there as recorded, or it
+// left the place it was renamed from (a rename leaves nothing there) and may
+// have gone on since.
+bool TookItsPlace(const FolderJournal::Requirement& file)
+{
+    return Holds(Native(file.path), file.size, file.digest) ||
+           (!file.from.isEmpty() && !IsThere(Native(file.from)));
+}
+
+// The first required file that never took its place; empty when all did.
+QString NotInPlace(const std::vector<FolderJournal::Requirement>& required)
+{
+    for (const FolderJournal::Requirement& file : required)
+        if (!TookItsPlace(file)) return file.path;
+    return {};
 }
 
 // The targets a change carried out part way, or not at all, left as they
@@ -189,11 +199,14 @@ bool ReadJournal(const QString& work, Journal& journal)
         if (line.isEmpty()) continue;
         const QList<QByteArray> fields = line.split('\t');
         if (fields[0] == "require") {
+            // Earlier journals did not record where the file came from.
             bool number = false;
-            const qint64 size = fields.size() == 4 ? fields[2].toLongLong(&number) : 0;
+            const qint64 size = fields.size() == 4 || fields.size() == 5 ? fields[2].toLongLong(&number) : 0;
             const QString path = QString::fromUtf8(fields.value(1));
-            if (!number || size < 0 || !IsOutsidePath(path)) return false;
-            journal.required.push_back({path, size, fields[3]});
+            const QString from = QString::fromUtf8(fields.value(4));
+            if (!number || size < 0 || !IsOutsidePath(path) || (fields.size() == 5 && !IsOutsidePath(from)))
+                return false;
+            journal.required.push_back({path, size, fields[3], from});
             continue;
         }
         const bool put = fields[0] == "put";
@@ -317,7 +330,7 @@ bool FolderJournal::Recover(const QString& folder, QString* error, QStringList* 
         if (error)
             *error = QStringLiteral("A change of ") + Quoted(folder) +
                      QStringLiteral(" was dropped: it goes with ") + Quoted(missing) +
-                     QStringLiteral(", which is not in place");
+                     QStringLiteral(", which never took its place");
         return true;
     }
     // A journal whose files are not the ones it recorded (cut short or
@@ -466,8 +479,10 @@ bool FolderJournal::Remove(const QString& name)
 
 bool FolderJournal::RequireFile(const QString& path, const QString& bytesOf)
 {
-    if (!IsOutsidePath(path))
-        return Fail(Quoted(path) + QStringLiteral(" is not a path the journal can hold"));
+    const QString from = QFileInfo(bytesOf).absoluteFilePath();
+    for (const QString& outside : {path, from})
+        if (!IsOutsidePath(outside))
+            return Fail(Quoted(outside) + QStringLiteral(" is not a path the journal can hold"));
     const int fd = ::open(Native(bytesOf).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     const int error = fd < 0 ? errno : 0;
     const auto found = fd >= 0 ? SizeAndDigest(fd) : std::nullopt;
@@ -478,7 +493,7 @@ bool FolderJournal::RequireFile(const QString& path, const QString& bytesOf)
                         FileWrite::Reason(error != 0 ? error : EIO),
                     error != 0 ? error : EIO);
     }
-    m_Requirements.push_back({path, found->first, found->second});
+    m_Requirements.push_back({path, found->first, found->second, from});
     return true;
 }
 
@@ -506,7 +521,7 @@ bool FolderJournal::WriteJournal()
     }
     for (const Requirement& file : m_Requirements)
         text += "require\t" + file.path.toUtf8() + '\t' + QByteArray::number(file.size) + '\t' + file.digest +
-                '\n';
+                '\t' + file.from.toUtf8() + '\n';
     text += kEnd;
     const std::string fresh = Join(m_Work, QString::fromLatin1(kJournalNew));
     int failure = SyncFolder(Native(m_Work));
@@ -542,7 +557,7 @@ bool FolderJournal::Commit()
         DropRecorded(m_Work);
         m_Recorded = false;
         Discard();
-        return Fail(Quoted(missing) + QStringLiteral(" is not in place: nothing was changed"));
+        return Fail(Quoted(missing) + QStringLiteral(" never took its place: nothing was changed"));
     }
     m_Applied = true;
     std::vector<Recorded> changes;

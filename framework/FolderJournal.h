@@ -18,12 +18,14 @@
 class FolderJournal
 {
 public:
-    // A file outside the folder that a change goes with, by its size and digest.
+    // A file outside the folder that a change goes with, by its size and
+    // digest, and where it lay before it took its place (empty: not known).
     struct Requirement
     {
         QString path;
         qint64 size = 0;
         QByteArray digest;
+        QString from;
     };
 
     // The hidden folder the work lies in while a change is made.
@@ -46,19 +48,21 @@ public:
     bool PutWrittenBy(const QString& name, const std::function<QString(const QString& path)>& write);
     // The file of that name goes with the change (when it is there).
     bool Remove(const QString& name);
-    // The change goes with a file outside the folder that the caller puts in
-    // place between Record and Commit: it is carried out, by Commit or by the
-    // next Recover, only when the file at the path (absolute) then holds
-    // exactly what the file at bytesOf holds now; else it is dropped, the
-    // folder as it was. False, with the reason, when bytesOf cannot be read.
+    // The change goes with the file at bytesOf, outside the folder, that the
+    // caller renames to the path (absolute) between Record and Commit: it is
+    // carried out, by Commit or by the next Recover, once that file took its
+    // place, whether the path still holds exactly what bytesOf holds now or
+    // the file went on from there since; while it still lies at bytesOf it
+    // never took its place, and the change is dropped, the folder as it was.
+    // False, with the reason, when bytesOf cannot be read.
     bool RequireFile(const QString& path, const QString& bytesOf);
     // Records the change without carrying it out; from here it stands, and
     // the next Recover finishes it if Commit does not.
     bool Record();
     // Records the change (unless Record did) and carries it out. False, with
     // the reason in Error(), when it could not be recorded or its required
-    // file is not in place (the folder is as it was) or, recorded, could not
-    // be finished (the next Recover finishes it).
+    // file never took its place (the folder is as it was) or, recorded, could
+    // not be finished (the next Recover finishes it).
     bool Commit();
     // Whether the change was recorded, so that it stands even if Commit failed after.
     bool IsRecorded() const { return m_Recorded; }
@@ -67,7 +71,7 @@ public:
     QString Reason() const { return m_Reason; }
 
     // Finishes a recorded change a killed process left in the folder, or
-    // drops work that was never recorded, whose required file is not in
+    // drops work that was never recorded, whose required file never took its
     // place or whose files are not the ones recorded (then true, with what
     // was dropped in error). False, with the reason, when a recorded change
     // cannot be finished (the folder cannot be written): the folder then

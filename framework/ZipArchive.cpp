@@ -11,10 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 #include <zip.h>
@@ -257,6 +259,21 @@ ZipWriter::ZipWriter(const QString& archivePath)
     zip_error_fini(&error);
 }
 
+QString ZipWriter::MakeStagingFolder(const QString& archivePath)
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString mark = QStringLiteral(".");
+        for (int i = 0; i < 6; ++i)
+            mark += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int{sizeof(kLetters) - 1})]);
+        const QString path = archivePath + mark + QString::fromLatin1(kTemporarySuffix);
+        // Made exclusively: whatever stands at that name already is not taken.
+        if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0) return path;
+        if (errno != EEXIST) return {};
+    }
+    return {};
+}
+
 bool ZipWriter::RemoveLeftTemporaries(const QString& archivePath)
 {
     const QFileInfo archive(archivePath);
@@ -265,13 +282,21 @@ bool ZipWriter::RemoveLeftTemporaries(const QString& archivePath)
                                   QRegularExpression::escape(QString::fromLatin1(kTemporarySuffix)) +
                                   QStringLiteral("$"));
     bool removed = true;
-    for (const QString& entry : QDir(archive.path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& entry :
+         QDir(archive.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System)) {
         if (!ours.match(entry).hasMatch()) continue;
         const QByteArray path = QFile::encodeName(archive.dir().filePath(entry));
         struct stat held = {};
-        if (::lstat(path.constData(), &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid())
+        if (::lstat(path.constData(), &held) != 0 || held.st_uid != ::geteuid()) continue;
+        if (S_ISREG(held.st_mode)) {
+            if (::unlink(path.constData()) != 0) removed = false;
             continue;
-        if (::unlink(path.constData()) != 0) removed = false;
+        }
+        if (!S_ISDIR(held.st_mode)) continue;
+        // Links inside are removed, never followed.
+        std::error_code error;
+        std::filesystem::remove_all(std::filesystem::path(path.toStdString()), error);
+        if (error) removed = false;
     }
     return removed;
 }

@@ -69,11 +69,16 @@ public:
     // Renames the unplaced archive into place and syncs its folder; false,
     // with the reason in ErrorText(), when it could not be done.
     bool Place();
-    // Removes the temporary files a writer killed while writing the archive
-    // at that path left beside it ("Name.XXXXXX.qmpart", this user's); false
-    // when one could not be removed. Nothing else goes: the temporaries of
-    // earlier versions ("Name.XXXXXX") bore no mark of their own, so a file
-    // of that shape may be the user's.
+    // Makes a new, empty folder beside the archive at that path for what
+    // goes into it, for this user alone and marked as the archive's
+    // temporaries are ("Name.XXXXXX.qmpart"); its path, or empty when none can be made.
+    static QString MakeStagingFolder(const QString& archivePath);
+    // Removes the temporary files and staging folders that a writer killed
+    // while making the archive at that path left beside it
+    // ("Name.XXXXXX.qmpart", this user's); false when one could not be
+    // removed. Nothing else goes: the temporaries of earlier versions
+    // ("Name.XXXXXX", "Name.contents") bore no mark of their own, so an
+    // entry of that shape may be the user's.
     static bool RemoveLeftTemporaries(const QString& archivePath);
 
 private:

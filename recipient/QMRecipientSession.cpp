@@ -150,6 +150,13 @@ void QMRecipientSession::OpenLocalAssignment()
 bool QMRecipientSession::LockAssignmentFolder(const FolderItemPtr& folder)
 {
     auto lock = std::make_unique<VizuFolderLock>(folder->NativePath());
+    // Whose the lock is that keeps the folder closed.
+    const auto tellHolder = [&](const auto& icon, const QString& key) {
+        ShowStartupScreen(false);
+        VizuGUIConstUtil_UI::ShowDialog(550, icon, key, true, QStringLiteral("OK"), QString(), QString(),
+                                        lock->HolderValues(folder->Name()));
+        return false;
+    };
     switch (lock->Lock()) {
     case VizuFolderLock::e_Result::Locked:
     case VizuFolderLock::e_Result::NotWritable:
@@ -158,11 +165,10 @@ bool QMRecipientSession::LockAssignmentFolder(const FolderItemPtr& folder)
         p_AssignmentLock = std::move(lock);
         return true;
     case VizuFolderLock::e_Result::HeldByOther:
-        ShowStartupScreen(false);
-        VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
-                                        QStringLiteral("AssignmentInUse"), true, QStringLiteral("OK"),
-                                        QString(), QString(), lock->HolderValues(folder->Name()));
-        return false;
+        return tellHolder(VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("AssignmentInUse"));
+    case VizuFolderLock::e_Result::InTheWay:
+        // Opened without the lock, another session could save over this one's work.
+        return tellHolder(VizuGUIConstUtil_UI::g_Icon_Error, QStringLiteral("AssignmentLockInTheWay"));
     case VizuFolderLock::e_Result::Failed:
         break;
     }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The font families a Debian desktop commonly has beyond those the build
 # needs: what Ghostscript (printing), a full office suite and a desktop
-# publishing program bring. They are fetched once into a folder of their own
-# and never installed, so that a test can be run under fontconfig with them
-# added, or with them taken away where the system has them:
+# publishing program bring. For the tests alone (./test.sh fetches them, about
+# 100 MB to download and 420 MB unpacked), they are fetched once into a
+# folder of their own and never installed, so that a test can be run under
+# fontconfig with them added, or with them taken away where the system has them:
 #   tools/desktop-fonts.sh fetch
 #   tools/desktop-fonts.sh run desktop|bare [--] command [arguments]
 # The folder is QM_DESKTOP_FONTS_DIR, else ~/.cache/quillmate/desktop-fonts.
@@ -26,8 +27,9 @@ fetch() {
   made="$(mktemp -d "$dir.XXXXXX")"
   trap 'rm -rf "$made"' EXIT
   mkdir "$made/debs"
-  # As root apt warns that its sandbox user cannot write here; the download is the same.
-  (cd "$made/debs" && apt-get download -qq "${packages[@]}" 2> >(grep -v "unsandboxed as root" >&2))
+  # As root apt warns that its sandbox user cannot write here; the download is
+  # the same. Its words are taken in English whatever the user's language.
+  (cd "$made/debs" && LC_ALL=C apt-get download -qq "${packages[@]}" 2> >(grep -v "unsandboxed as root" >&2))
   local deb
   for deb in "$made"/debs/*.deb; do
     dpkg-deb -x "$deb" "$made/root"
@@ -66,7 +68,7 @@ run() {
       ;;
   esac
   if [ ! -f "$dir/packages" ]; then
-    echo "desktop-fonts: the desktop's font families are not fetched ($dir); tools/install-deps.sh fetches them" >&2
+    echo "desktop-fonts: the desktop's font families are not fetched ($dir); tools/install-deps.sh tests fetches them" >&2
     exit 77
   fi
   conf="$(mktemp -d)"

@@ -1,29 +1,44 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only when missing;
-# with "fuzz" also the compiler and runtime of the fuzz targets (fuzz/run.sh).
-# The font families of a common desktop are fetched for the page tests, not
-# installed (tools/desktop-fonts.sh).
+# Installs the Debian packages that building and running the programs need,
+# only when missing (./run.sh); with "tests" also what only the tests need
+# (./test.sh), with "fuzz" the compiler and runtime of the fuzz targets
+# (fuzz/run.sh). For the tests, the font families of a common desktop are
+# fetched for the page tests, not installed (tools/desktop-fonts.sh).
 set -euo pipefail
+# The build configures its tests and benchmarks with the programs, so their
+# libraries are the build's too.
 pkgs=(cmake ninja-build g++ musl-tools ccache pkg-config qt6-base-dev qt6-declarative-dev qt6-translations-l10n libgl-dev libxcb1-dev
       libpugixml-dev libzip-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb zip unzip tzdata util-linux fontconfig libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
-      fonts-liberation2 liblcms2-dev libgs-common libhunspell-dev hunspell-en-us hunspell-de-de
-      shared-mime-info libglib2.0-bin
-      pandoc unrtf libreoffice-writer-nogui poppler-utils xclip xdotool patchelf libarchive-tools python3 desktop-file-utils)
-[ "${1:-}" = fuzz ] && pkgs+=(clang libclang-rt-14-dev)
+      xvfb tzdata util-linux fontconfig libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
+      fonts-liberation2 liblcms2-dev libgs-common libhunspell-dev hunspell-en-us hunspell-de-de patchelf)
+# The other programs the tests compare with or drive, and the desktop's tools
+# the installation test runs.
+test_pkgs=(zip unzip shared-mime-info libglib2.0-bin desktop-file-utils
+           pandoc unrtf libreoffice-writer-nogui poppler-utils xclip xdotool libarchive-tools python3)
+case "${1:-}" in
+  "") ;;
+  tests) pkgs+=("${test_pkgs[@]}") ;;
+  fuzz) pkgs+=(clang libclang-rt-14-dev) ;;
+  *)
+    echo "usage: $0 [tests|fuzz]" >&2
+    exit 2
+    ;;
+esac
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
 # The font families a desktop commonly has, for the page tests that run with
-# them: fetched into a folder of their own once, never installed.
+# them: fetched into a folder of their own once, never installed, and only
+# for the tests.
 fetch_desktop_fonts() {
+  [ "${1:-}" = tests ] || return 0
   "$(dirname "$0")/desktop-fonts.sh" fetch ||
     echo "install-deps: the desktop's font families could not be fetched; the page tests with them skip." >&2
 }
 if ((${#missing[@]} == 0)); then
-  fetch_desktop_fonts
+  fetch_desktop_fonts "${1:-}"
   exit 0
 fi
 
@@ -73,7 +88,7 @@ sudo_cmd=""
 # apt waits for the lock as well, for a holder the check above cannot see.
 apt_opts=(-o "DPkg::Lock::Timeout=$lock_wait")
 wait_for_package_manager
-$sudo_cmd apt-get "${apt_opts[@]}" update -qq
+$sudo_cmd env LC_ALL=C apt-get "${apt_opts[@]}" update -qq
 wait_for_package_manager
-DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get "${apt_opts[@]}" install -y -qq "${missing[@]}"
-fetch_desktop_fonts
+$sudo_cmd env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get "${apt_opts[@]}" install -y -qq "${missing[@]}"
+fetch_desktop_fonts "${1:-}"

@@ -22,7 +22,7 @@ if ! command -v stress-ng >/dev/null 2>&1; then
 fi
 
 # Built first, without the load: the load is for the tests.
-"$root/tools/install-deps.sh"
+"$root/tools/install-deps.sh" tests
 "$root/tools/build.sh"
 
 workers="${QM_LOAD_WORKERS:-$(($(nproc) * 2))}"

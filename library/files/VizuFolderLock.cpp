@@ -221,6 +221,12 @@ bool IsNotWritable(int error)
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
+// Whether this user may make and remove their own files in the folder.
+bool CanWriteIn(const std::string& folder)
+{
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 // Removes what stands in the lock file's place, never what a link points to;
 // a folder that holds something is moved aside instead. 0 or the error number.
 int RemoveEntry(const std::string& path)
@@ -251,6 +257,11 @@ QString VizuFolderLock::FileName()
     return QStringLiteral(".lock");
 }
 
+QString VizuFolderLock::FilePath() const
+{
+    return QDir(m_FolderPath).filePath(FileName());
+}
+
 bool VizuFolderLock::IsLockEntry(const QString& name)
 {
     return name == FileName() || name.startsWith(FileName() + QLatin1Char('.')) ||
@@ -262,7 +273,7 @@ VizuFolderLock::e_Result VizuFolderLock::Lock()
     if (IsLocked()) return e_Result::Locked;
     m_Holder = {};
     const std::string folder = Native(m_FolderPath);
-    const std::string path = Native(QDir(m_FolderPath).filePath(FileName()));
+    const std::string path = Native(FilePath());
     const QDeadlineTimer grace(kWritingGrace);
     for (int round = 0; round < kRounds; ++round) {
         int failure = Make(folder, path);
@@ -292,7 +303,7 @@ VizuFolderLock::e_Result VizuFolderLock::Lock()
             VizuModule_Log::LogWarning(kMethod + QStringLiteral(" : The lock file in ") + m_FolderPath +
                                        QStringLiteral(" names no running holder; it is taken over."));
             failure = RemoveEntry(path);
-            if (failure != 0) return Refused(failure);
+            if (failure != 0) return NotRemoved(failure);
             break;
         case e_Verdict::Live:
             return HeldBy(holder.pid, holder.process, holder.host);
@@ -342,14 +353,33 @@ VizuFolderLock::e_Result VizuFolderLock::Refused(int error)
     return e_Result::Failed;
 }
 
+VizuFolderLock::e_Result VizuFolderLock::NotRemoved(int error)
+{
+    // In a folder this user can write, only the lock's owner may remove it
+    // (a shared folder keeps each user's files their own): opened without
+    // it, another session could save over this one's work.
+    if (!IsNotWritable(error) || !CanWriteIn(Native(m_FolderPath))) return Refused(error);
+    m_Holder.user = Owner();
+    VizuModule_Log::LogWarning(kMethod + QStringLiteral(" : The lock file in ") + m_FolderPath +
+                               QStringLiteral(" names no running holder but cannot be removed (") +
+                               FileWrite::Reason(error) + QStringLiteral("); it belongs to ") +
+                               m_Holder.user + QLatin1Char('.'));
+    return e_Result::InTheWay;
+}
+
+QString VizuFolderLock::Owner() const
+{
+    const QFileInfo info(FilePath());
+    return info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner();
+}
+
 VizuFolderLock::e_Result VizuFolderLock::HeldBy(qint64 pid, const QString& process, const QString& host)
 {
     m_Holder.pid = pid;
     m_Holder.host = host;
     // The lock file names the holder's process by its executable; the user reads the program's name.
     m_Holder.program = AppBundle::ProgramOfExecutable(process);
-    const QFileInfo info(QDir(m_FolderPath).filePath(FileName()));
-    m_Holder.user = info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner();
+    m_Holder.user = Owner();
     VizuModule_Log::LogWarning(kMethod + QStringLiteral(" : ") + m_FolderPath +
                                QStringLiteral(" is held by ") + m_Holder.user + QStringLiteral(" (") +
                                m_Holder.program + QStringLiteral(", process ") + QString::number(pid) +
@@ -364,6 +394,7 @@ DictionaryPtr VizuFolderLock::HolderValues(const QString& name) const
     values->SetValue(QStringLiteral("%2%"), Variant(m_Holder.program));
     values->SetValue(QStringLiteral("%3%"), Variant(m_Holder.host));
     values->SetValue(QStringLiteral("%4%"), Variant(name));
+    values->SetValue(QStringLiteral("%5%"), Variant(FilePath()));
     return values;
 }
 
@@ -371,7 +402,7 @@ void VizuFolderLock::Unlock()
 {
     if (m_Fd < 0) return;
     // Only the file this lock made goes: one taken over since stays its new holder's.
-    const std::string path = Native(QDir(m_FolderPath).filePath(FileName()));
+    const std::string path = Native(FilePath());
     struct stat entry = {};
     if (::lstat(path.c_str(), &entry) == 0 && entry.st_dev == m_Device && entry.st_ino == m_Inode)
         ::unlink(path.c_str());

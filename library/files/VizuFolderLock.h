@@ -14,6 +14,8 @@
 // with a copy of a folder this process holds is taken over, and so is
 // anything else in its place (a folder, a link, which is never written
 // through); a live one, or one from another computer, is never taken by age.
+// One this user may not remove (another user's, in a shared folder) keeps
+// the folder from being opened for editing.
 class VizuFolderLock
 {
 public:
@@ -21,6 +23,8 @@ public:
         Locked,      // this lock holds the folder
         HeldByOther, // another session holds it; GetHolder says who
         NotWritable, // no lock file can be made there: nobody can save into it either
+        InTheWay,    // a lock nobody holds that this user may not remove from a folder they can write
+                     // (another user's, left in a shared folder); GetHolder says whose
         Failed       // the lock file could not be read or made for another reason
     };
 
@@ -42,11 +46,14 @@ public:
     void Unlock();
     bool IsLocked() const;
     const QString& FolderPath() const { return m_FolderPath; }
-    // Meaningful after Lock answered HeldByOther.
+    // Meaningful after Lock answered HeldByOther or InTheWay (then only its user).
     const Holder& GetHolder() const { return m_Holder; }
+    // The lock file's path in the locked folder.
+    QString FilePath() const;
 
     // The values of the alert that names the holder: "%1%" the user, "%2%"
-    // the program, "%3%" the computer, "%4%" the name the user knows the folder by.
+    // the program, "%3%" the computer, "%4%" the name the user knows the
+    // folder by, "%5%" the lock file's path.
     DictionaryPtr HolderValues(const QString& name) const;
 
     // The lock file's name in the locked folder.
@@ -63,6 +70,10 @@ private:
     // The result for a lock file the system refused with the error number.
     e_Result Refused(int error);
     e_Result HeldBy(qint64 pid, const QString& process, const QString& host);
+    // The result for an abandoned lock whose removal the system refused with the error number.
+    e_Result NotRemoved(int error);
+    // The user the lock file belongs to, by name where the system knows one.
+    QString Owner() const;
 
     QString m_FolderPath;
     // The lock file this lock made and holds open; -1 when it holds none.

@@ -258,6 +258,7 @@ bool QMFrettleSet::OpenFolder(const FolderItemPtr& folder, bool showAlerts)
 bool QMFrettleSet::OpenRootFolder(const FolderItemPtr& folder)
 {
     m_InUseBy.reset();
+    m_LockInTheWay.reset();
     m_ReadOnlyFolder.reset();
     m_UnlockedFolder.reset();
     m_LeftOut.clear();
@@ -281,6 +282,9 @@ bool QMFrettleSet::OpenRootFolder(const FolderItemPtr& folder)
     switch (lock->Lock()) {
     case VizuFolderLock::e_Result::HeldByOther:
         m_InUseBy = lock->HolderValues(folder->BaseName());
+        return false;
+    case VizuFolderLock::e_Result::InTheWay:
+        m_LockInTheWay = lock->HolderValues(folder->BaseName());
         return false;
     case VizuFolderLock::e_Result::NotWritable:
         m_ReadOnlyFolder = folder;
@@ -346,6 +350,12 @@ void QMFrettleSet::AlertNotOpened()
         VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
                                         QStringLiteral("FrettleSetInUse"), true, QStringLiteral("OK"),
                                         QString(), QString(), m_InUseBy);
+        return;
+    }
+    if (m_LockInTheWay) {
+        VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error,
+                                        QStringLiteral("FrettleSetLockInTheWay"), true, QStringLiteral("OK"),
+                                        QString(), QString(), m_LockInTheWay);
         return;
     }
     if (m_ReadOnlyFolder) {

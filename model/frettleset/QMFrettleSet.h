@@ -169,6 +169,8 @@ private:
     std::unique_ptr<VizuFolderLock> m_Lock;
     // Who held the folder the last open found locked; nil when it was free.
     DictionaryPtr m_InUseBy;
+    // Whose lock, nobody's any more, the last open could not remove; nil when none was in the way.
+    DictionaryPtr m_LockInTheWay;
     // The set's folder when it could be read but not written.
     FolderItemPtr m_ReadOnlyFolder;
     // The set's folder when no lock could be written into it (a full disk).

@@ -40,6 +40,25 @@ bool AcceptMissingPrograms(const QStringList& systems)
                true, QStringLiteral("OK"), QString(), QStringLiteral("Cancel"), values) == e_DialogResult::OK;
 }
 
+// A new folder of the export's own for what goes into the package: beside
+// it, marked as the package's temporaries are, or in the program's temporary
+// folder where the export folder takes none; nil, logged, when neither can
+// be made. Whatever stood at a name it might have taken is left alone.
+FolderItemPtr MakeStagingFolder(const FolderItemPtr& package)
+{
+    QString made = ZipWriter::MakeStagingFolder(package->NativePath());
+    if (made.isEmpty()) {
+        const FolderItemPtr temp = VizuModule_FolderItem::GetTempFolder(QStringLiteral("ExportAssignment"));
+        if (temp) made = ZipWriter::MakeStagingFolder(temp->Child(package->Name())->NativePath());
+    }
+    const FolderItemPtr staging = made.isEmpty() ? nullptr : FolderItem::FromPath(made);
+    if (VizuModule_FolderItem::CheckFolder(kExport, staging, QStringLiteral("Assignment Package Folder"),
+                                           State::ReadWrite))
+        return staging;
+    if (staging) VizuModule_FolderItem::DeleteFolderItemVizu(staging, true);
+    return nullptr;
+}
+
 } // namespace
 
 QString QMFrettleSet::SafeFileName(const QString& name)
@@ -139,31 +158,17 @@ bool QMFrettleSet::ExportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
                 QMPrefs::kNeverShowOverwriteAssignmentPackage.Key(), false);
             if (answer == e_DialogResult::Cancel) continue;
         }
-        // What an export of this package killed part way left beside it goes: its
-        // temporary archive here, its staging folder below.
+        // What an export of this package killed part way left beside it goes:
+        // its temporary archive and its staging folder, each marked as ours.
         if (!ZipWriter::RemoveLeftTemporaries(package->NativePath()))
             VizuModule_Log::LogWarning(kExport + QStringLiteral(" : A temporary file beside \"") +
                                        package->NativePath() + QStringLiteral("\" could not be removed."));
-        FolderItemPtr staging = exportFolder->Child(name + QStringLiteral(".contents"));
-        if (!VizuModule_FolderItem::CheckFolder(kExport, staging, QStringLiteral("Assignment Package Folder"),
-                                                State::Writable))
-            staging = VizuModule_FolderItem::GetTempFolder(QStringLiteral("ExportAssignment"))
-                          ->Child(name + QStringLiteral(".contents"));
-        if (!VizuModule_FolderItem::CheckFolder(kExport, staging, QStringLiteral("Assignment Package Folder"),
-                                                State::Writable)) {
+        const FolderItemPtr staging = MakeStagingFolder(package);
+        if (!staging) {
             failed << member->GetName();
             break;
         }
-        if (staging->Exists() || staging->IsSymbolicLink())
-            VizuModule_FolderItem::DeleteFolderItemVizu(staging, true);
-        staging->CreateAsFolder();
         VizuModule_FolderItem::SetInvisible(staging, true, false);
-        if (!VizuModule_FolderItem::CheckFolder(kExport, staging, QStringLiteral("Assignment Package Folder"),
-                                                State::ReadWrite)) {
-            VizuModule_FolderItem::DeleteFolderItemVizu(staging, true);
-            failed << member->GetName();
-            break;
-        }
         const bool wasExported = member->IsExported();
         const bool exported = member->CopyForExport(staging);
         if (exported) {

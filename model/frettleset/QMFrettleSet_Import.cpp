@@ -2,6 +2,7 @@
 // ".qmas" file, the unpacking into a private folder, the checks that it
 // belongs here, and the merge into the member it came from.
 #include "framework/Exceptions.h"
+#include "framework/FileIdentity.h"
 #include "framework/OpenDialog.h"
 #include "framework/Trash.h"
 #include "framework/XmlDocument.h"
@@ -22,6 +23,7 @@
 #include "model/frettleset/QMFrettleSet.h"
 
 #include <mutex>
+#include <optional>
 #include <QFile>
 #include <QGuiApplication>
 
@@ -123,13 +125,29 @@ bool AskRemoveAfterImport()
                QMPrefs::kNeverShowRemoveAssignmentAfterImport.Key(), false) == e_DialogResult::OK;
 }
 
+// Whether the file at the path is still the one imported: a newer return
+// that took its name meanwhile, or one written over it, is not.
+bool IsTheImportedFile(const FolderItemPtr& file, const std::optional<FileIdentity>& imported)
+{
+    if (imported && FileIdentity::Of(file->NativePath()) == imported) return true;
+    VizuModule_Log::LogWarning(kImport + QStringLiteral(" : \"") + file->NativePath() +
+                               QStringLiteral("\" changed while it was imported; it is kept."));
+    const auto values = std::make_shared<Dictionary>();
+    values->SetValue(QStringLiteral("%1%"), Variant(file->Name()));
+    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
+                                    QStringLiteral("RemoveImportedAssignmentChanged"), true,
+                                    QStringLiteral("OK"), QString(), QString(), values);
+    return false;
+}
+
 // Yes to the removal puts the returned file where the user can take it back
-// from. Where no trash takes it, deleting it could not be undone: the user is
-// asked again, in those words, and the file stays unless they choose Delete
-// (Keep is the default button).
-void RemoveImportedFile(const FolderItemPtr& file)
+// from, when it is still the file imported. Where no trash takes it,
+// deleting it could not be undone: the user is asked again, in those words,
+// and the file stays unless they choose Delete (Keep is the default button).
+void RemoveImportedFile(const FolderItemPtr& file, const std::optional<FileIdentity>& imported)
 {
     const QString path = file->NativePath();
+    if (!IsTheImportedFile(file, imported)) return;
     if (Trash::MoveToTrash(path)) {
         VizuModule_Log::LogInfo(kImport + QStringLiteral(" : Moved \"") + path +
                                 QStringLiteral("\" to the trash."));
@@ -145,6 +163,8 @@ void RemoveImportedFile(const FolderItemPtr& file)
                                 QStringLiteral("\"; it is kept."));
         return;
     }
+    // The question may have stood open a while.
+    if (!IsTheImportedFile(file, imported)) return;
     VizuModule_Log::LogWarning(kImport + QStringLiteral(" : No trash takes \"") + path +
                                QStringLiteral("\"; it is deleted as asked."));
     VizuModule_FolderItem::DeleteFolderItemVizu(file, false);
@@ -223,6 +243,8 @@ bool QMFrettleSet::ImportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
                                             State::ReadWrite))
         return false;
     ImportedCopy copy;
+    // Taken before it is read: only the file read goes once it is imported.
+    const std::optional<FileIdentity> read = FileIdentity::Of(file->NativePath());
     const bool imported = [&]() -> bool {
         // A refused or unreadable file is told to the user: the task's failure alone shows nothing.
         if (!VizuModule_FolderItem::Unzip(file, unpack)) {
@@ -310,7 +332,7 @@ bool QMFrettleSet::ImportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
         if (!copy.closed) return false;
         VizuModule_Log::LogInfo(kImport + QStringLiteral(" : Imported Assignment."));
         if (const QString aside = member->NotesKeptAside(); !aside.isEmpty()) TellNotesKept(file, aside);
-        if (removeAfter) RemoveImportedFile(file);
+        if (removeAfter) RemoveImportedFile(file, read);
         if (!Save_Action()) return false;
         if (const auto session = p_Session.lock())
             session->SetChanged(QMSessionObj::kChangedFrettleSet, true);

@@ -3,11 +3,14 @@
 // Lock files another session leaves in a folder, written as the program's
 // lock files are (process id, process name, host name, machine id, boot id,
 // a line each): one held by a program on another computer, one left on this
-// computer by a process that is gone, and whatever else may stand in a
-// lock's place and names no one.
+// computer by a process that is gone, whatever else may stand in a lock's
+// place and names no one, and one another user left in a shared folder.
 
+#include "common/TestHome.h"
+#include "framework/FileWrite.h"
 #include "library/files/VizuFolderLock.h"
 
+#include <cerrno>
 #include <functional>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,6 +18,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QSysInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace qmtest {
@@ -129,5 +134,90 @@ inline bool LeaveAbandonedLock(const AbandonedLock& lock, const QString& folder,
     LeftLongAgo(lockFile);
     return true;
 }
+
+// A lock of a gone process that another user left in a shared folder, one
+// every user may write in while each user's files stay their own (sticky,
+// writable by all): this user can write there but may not remove the lock.
+// Where this process can give files away and is held to that rule (root
+// under ./test.sh, which takes away the capability that overrides it), the
+// folder and the lock are another user's for real; elsewhere the system's
+// refusal to remove the lock stands in. Both are as they were afterwards,
+// the lock gone.
+class ForeignUsersLock
+{
+public:
+    explicit ForeignUsersLock(const QString& folder)
+        : m_folder(QFile::encodeName(folder)), m_lock(QFile::encodeName(LockFile(folder)))
+    {
+        struct stat held = {};
+        if (::stat(m_folder.constData(), &held) != 0 || !WriteLockOfAGoneProcess(folder) ||
+            ::chmod(m_folder.constData(), S_ISVTX | 0777) != 0)
+            return;
+        m_mode = held.st_mode & 07777;
+        m_uid = held.st_uid;
+        m_gid = held.st_gid;
+        m_left = true;
+        m_givenAway = SharedFoldersBindThisProcess() && GiveAway(m_lock) && GiveAway(m_folder);
+        if (m_givenAway) return;
+        TakeBack();
+        FileWrite::Testing::SetStepHook(
+            [](const char* what) { return QByteArray(what) == "remove" ? EPERM : 0; });
+    }
+    ~ForeignUsersLock()
+    {
+        if (!m_givenAway) FileWrite::Testing::SetStepHook({});
+        if (!m_left) return;
+        TakeBack();
+        ::chmod(m_folder.constData(), m_mode);
+        ::unlink(m_lock.constData());
+    }
+    ForeignUsersLock(const ForeignUsersLock&) = delete;
+    ForeignUsersLock& operator=(const ForeignUsersLock&) = delete;
+
+    bool Left() const { return m_left; }
+    static QString LockFile(const QString& folder)
+    {
+        return QDir(folder).filePath(VizuFolderLock::FileName());
+    }
+
+private:
+    static uid_t OtherUser() { return ::geteuid() == 65534 ? 65533 : 65534; }
+    static bool GiveAway(const QByteArray& path)
+    {
+        return ::lchown(path.constData(), OtherUser(), OtherUser()) == 0;
+    }
+    // Whether this process may give files away and may not remove another
+    // user's file from another user's shared folder, found by trying.
+    static bool SharedFoldersBindThisProcess()
+    {
+        static const bool bound = [] {
+            const QByteArray folder = QFile::encodeName(MakeTempFolder(QStringLiteral("shared-probe")));
+            const QByteArray file = folder + "/probe";
+            QFile made(QFile::decodeName(file));
+            if (!made.open(QIODevice::WriteOnly)) return false;
+            made.close();
+            const bool given =
+                ::chmod(folder.constData(), S_ISVTX | 0777) == 0 && GiveAway(file) && GiveAway(folder);
+            const bool refused = given && ::unlink(file.constData()) != 0 && errno == EPERM;
+            ::lchown(folder.constData(), ::geteuid(), ::getegid());
+            ::unlink(file.constData());
+            return refused;
+        }();
+        return bound;
+    }
+    void TakeBack()
+    {
+        ::lchown(m_folder.constData(), m_uid, m_gid);
+        ::lchown(m_lock.constData(), ::geteuid(), ::getegid());
+    }
+
+    QByteArray m_folder;
+    QByteArray m_lock;
+    mode_t m_mode = 0755;
+    uid_t m_uid = 0;
+    gid_t m_gid = 0;
+    bool m_left = false;
+    bool m_givenAway = false;
+};
 
 } // namespace qmtest

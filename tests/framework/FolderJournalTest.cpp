@@ -294,14 +294,16 @@ TEST_F(FolderJournalTest, AChangeCarriedOutPartWayIsFinishedOnlyWithTheFilesItRe
     }
 }
 // A change that goes with a file outside the folder (a package beside it)
-// stands only when that file holds what was recorded: carried out by Commit
-// or the next Recover then, else dropped with nothing of it left and
-// nothing reported as left half done.
-TEST_F(FolderJournalTest, AChangeThatGoesWithAnOutsideFileStandsOnlyWithThatFileInPlace)
+// stands only once that file took its place, whether it is still there as
+// recorded or went on since (sent on, replaced): carried out by Commit or the
+// next Recover then, else dropped with nothing of it left and nothing
+// reported as left half done.
+TEST_F(FolderJournalTest, AChangeThatGoesWithAnOutsideFileStandsOnlyOnceThatFileTookItsPlace)
 {
     const QString outside = qmtest::MakeTempFolder(QStringLiteral("outside"));
     const QString target = outside + QStringLiteral("/Package.zip");
     const QString staged = outside + QStringLiteral("/Package.zip.Ab12Cd.qmpart");
+    const QString sent = outside + QStringLiteral("/Sent.zip");
     struct Case
     {
         const char* what;
@@ -316,15 +318,28 @@ TEST_F(FolderJournalTest, AChangeThatGoesWithAnOutsideFileStandsOnlyWithThatFile
              ASSERT_TRUE(QFile::rename(staged, target));
              Write(target, "another package");
          },
-         false},
+         true},
+        {"placed, then sent on",
+         [&] {
+             ASSERT_TRUE(QFile::rename(staged, target));
+             ASSERT_TRUE(QFile::rename(target, sent));
+         },
+         true},
         {"a pipe in its place", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0); },
          false},
+        {"copied into place, never moved",
+         [&] {
+             ASSERT_TRUE(QFile::copy(staged, sent));
+             ASSERT_TRUE(QFile::rename(sent, target));
+         },
+         true},
     };
     for (const bool byRecover : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (byRecover ? ", found by the next open" : ", committed"));
             SetUp();
             QFile::remove(target);
+            QFile::remove(sent);
             Write(staged, "the new package");
             {
                 FolderJournal journal(folder);

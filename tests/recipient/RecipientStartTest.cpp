@@ -488,6 +488,34 @@ TEST_F(RecipientStartTest, AnAssignmentWhoseLockCannotBeWrittenIsToldAndNothingO
     }
 }
 
+// A lock another user left in a shared assignment folder, which this user
+// may not remove: the user is told whose lock is in the way, the program
+// quits, and nothing of the assignment is written.
+TEST_F(RecipientStartTest, AnAssignmentWhoseStaleLockThisUserMayNotRemoveIsToldAndNothingOfItWritten)
+{
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    const QString folder = Path(QStringLiteral("pkg/Assignment"));
+    {
+        const qmtest::ForeignUsersLock left(folder);
+        ASSERT_TRUE(left.Left());
+        NewProgram();
+        app->Event_NewDocument();
+        EXPECT_EQ(dialogs, QStringList{QStringLiteral("AssignmentLockInTheWay")});
+        ASSERT_EQ(messages.size(), 1);
+        for (const QString& part : {QStringLiteral("another user's lock is in the way"),
+                                    QFileInfo(qmtest::ForeignUsersLock::LockFile(folder)).owner()})
+            EXPECT_TRUE(messages.front().contains(part)) << messages.front().toStdString();
+        EXPECT_TRUE(VizuModule_App::IsAppQuitting() ||
+                    Count(QStringLiteral("QMApplication.SessionQuit : Session requesting quit.")) == 1);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{VizuFolderLock::FileName(), "Original.idml", "Previews"}));
+    }
+    NewProgram();
+    app->Event_NewDocument();
+    ExpectLoadedHeldAndReleased(folder + QLatin1Char('/') + VizuFolderLock::FileName());
+}
+
 TEST_F(RecipientStartTest, AReadOnlyAssignmentFolderIsToldAsSuchAndQuits)
 {
     QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();

@@ -318,11 +318,13 @@ TEST_F(RecipientOnScreen, RevertWithAnUnstoredEditFromEitherWindowInEitherAnswer
     }
 }
 
-// A second program on an assignment another session holds, or one whose lock
-// cannot be written for want of room: the message says which, in English and
-// German, and the program quits without touching the folder.
+// A second program on an assignment another session holds, one whose lock
+// cannot be written for want of room, or one with another user's lock it may
+// not remove: the message says which, in English and German, and the
+// program quits without touching the folder.
 TEST_F(RecipientOnScreen, AnAssignmentHeldElsewhereOrTakingNoLockIsToldInBothLanguages)
 {
+    std::unique_ptr<qmtest::ForeignUsersLock> left;
     struct Case
     {
         const char* name;
@@ -344,6 +346,14 @@ TEST_F(RecipientOnScreen, AnAssignmentHeldElsewhereOrTakingNoLockIsToldInBothLan
          },
          {QStringLiteral("could not be locked"), QStringLiteral("konnte nicht gesperrt werden")},
          {"pkg/Assignment"}},
+        {"lock_in_the_way",
+         [&left](RecipientOnScreen& t) {
+             left = std::make_unique<qmtest::ForeignUsersLock>(t.AssignmentPath());
+             ASSERT_TRUE(left->Left());
+         },
+         {QStringLiteral("another user's lock is in the way"),
+          QStringLiteral("Die Sperre eines anderen Benutzers steht im Weg")},
+         {"pkg/Assignment/.lock"}},
     };
     for (const char* code : {"en_US", "de_DE"}) {
         for (const Case& c : cases) {
@@ -380,6 +390,7 @@ TEST_F(RecipientOnScreen, AnAssignmentHeldElsewhereOrTakingNoLockIsToldInBothLan
                 << shownText.toStdString();
             EXPECT_TRUE(QuitRequested());
             EXPECT_FALSE(QFile::exists(AssignmentPath(QStringLiteral("Frettled.idml"))));
+            left.reset();
             ScriptDialogs();
         }
     }

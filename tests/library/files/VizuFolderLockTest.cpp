@@ -213,6 +213,24 @@ TEST_F(FolderLock, AnAbandonedLockInAFolderThatCannotBeWrittenIsToldAsSuch)
     }
 }
 
+// Another user's lock, nobody's any more, in a shared folder this user can
+// write: neither taken over nor passed by, its owner named, the lock left.
+TEST_F(FolderLock, AStaleLockThisUserMayNotRemoveKeepsTheFolderAndNamesItsOwner)
+{
+    const qmtest::ForeignUsersLock left(folder);
+    ASSERT_TRUE(left.Left());
+    const QByteArray before = qmtest::ReadBytes(lockFile);
+    VizuFolderLock lock(folder);
+    EXPECT_EQ(lock.Lock(), Result::InTheWay);
+    EXPECT_FALSE(lock.IsLocked());
+    EXPECT_EQ(lock.GetHolder().user, QFileInfo(lockFile).owner());
+    EXPECT_FALSE(lock.GetHolder().user.isEmpty());
+    const DictionaryPtr values = lock.HolderValues(QStringLiteral("Letters"));
+    EXPECT_EQ(values->Value(QStringLiteral("%1%")).ToText(), lock.GetHolder().user);
+    EXPECT_EQ(values->Value(QStringLiteral("%5%")).ToText(), lockFile);
+    EXPECT_EQ(qmtest::ReadBytes(lockFile), before);
+}
+
 TEST_F(FolderLock, ACopyOfAFolderThisProcessHoldsCarriesNoHold)
 {
     VizuFolderLock original(folder);

@@ -38,9 +38,10 @@ const TableGroup kProgramGroups[] = {
     // With the three rows of the send-back's "saved" message, and three each of
     // a read-only edited document, a read-only Frettle Set and members left out,
     // of the two ways the layout host's socket folder cannot serve, of a set and
-    // an assignment that took no lock, of a save dropped or left unfinished, and
-    // of a returned file no trash takes.
-    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 221},
+    // an assignment that took no lock or found another user's in the way, of a
+    // save dropped or left unfinished, and of a returned file no trash takes or
+    // that changed while it was imported.
+    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 230},
     {"ProgramScriptTexts", VizuTextRows::ProgramScriptTexts, 26},
 };
 
@@ -74,7 +75,7 @@ TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
     QStringList all;
     for (const auto& rows : AllTableGroups())
         all += qmtest::RowKeys(rows, Language::English);
-    EXPECT_EQ(all.size(), 643);
+    EXPECT_EQ(all.size(), 652);
     EXPECT_EQ(qmtest::Duplicates(all), QStringList());
     for (const auto& key : all)
         EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
@@ -111,8 +112,8 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
 
     EXPECT_EQ(libraryEnglish.GetSize(), 126);
     EXPECT_EQ(libraryGerman.GetSize(), 126);
-    EXPECT_EQ(english.GetSize(), 643);
-    EXPECT_EQ(german.GetSize(), 643);
+    EXPECT_EQ(english.GetSize(), 652);
+    EXPECT_EQ(german.GetSize(), 652);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     for (const auto& rows : AllTableGroups()) {

@@ -67,6 +67,7 @@ inline QStringList UnknownPlaceholders(const QString& text)
                                       "%2%",
                                       "%3%",
                                       "%4%",
+                                      "%5%",
                                       "%ASSIGNMENTS_LO%",
                                       "%ASSIGNMENT_LO%",
                                       "%ASSIGNMENTS%",

@@ -316,9 +316,10 @@ TEST_F(AssignmentDialogsOnScreen, AReadOnlySetOrAMemberLeftOutIsToldInBothLangua
     }
 }
 
-// The alerts of a set that took no lock, of members left out by name, of a
-// save the next open cannot finish or drops, and of a returned file no trash
-// takes, as the program shows them in English and German.
+// The alerts of a set that took no lock or found another user's in the way,
+// of members left out by name, of a save the next open cannot finish or
+// drops, and of a returned file no trash takes or that changed while it was
+// imported, as the program shows them in English and German.
 TEST_F(AssignmentDialogsOnScreen, LocksSavesLeftOutMembersAndNoTrashAreToldInBothLanguages)
 {
     const QString root = MakeSet();
@@ -365,6 +366,17 @@ TEST_F(AssignmentDialogsOnScreen, LocksSavesLeftOutMembersAndNoTrashAreToldInBot
         });
         ASSERT_EQ(texts.size(), 1);
         EXPECT_TRUE(texts.front().contains(root)) << texts.front().toStdString();
+
+        // Another user's lock, which this user may not remove.
+        {
+            const qmtest::ForeignUsersLock left(root);
+            ASSERT_TRUE(left.Left());
+            texts = shown(QStringLiteral("frettle_set_lock_in_the_way"), german,
+                          [&] { EXPECT_FALSE(set->OpenFolder(FolderItem::FromPath(root), true)); });
+        }
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts.front().contains(qmtest::ForeignUsersLock::LockFile(root)))
+            << texts.front().toStdString();
 
         // A member whose edited package cannot be made, named by its name.
         {
@@ -462,6 +474,39 @@ TEST_F(AssignmentDialogsOnScreen, LocksSavesLeftOutMembersAndNoTrashAreToldInBot
         EXPECT_TRUE(texts.front().contains(german ? QStringLiteral("Behalten") : QStringLiteral("Keep")))
             << texts.front().toStdString();
         EXPECT_TRUE(QFileInfo::exists(returned));
+
+        // A returned file that a newer one replaced while it was imported: kept.
+        const QString again = qmtest::MakeTempFolder(QStringLiteral("export"));
+        {
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(set->ExportAssignmentPackage_TaskCallback(ExportTaskData(again, {out->GetID()})));
+        }
+        const QString unpackedAgain = qmtest::MakeTempFolder(QStringLiteral("recipient"));
+        ASSERT_TRUE(VizuModule_FolderItem::Unzip(
+            FolderItem::FromPath(again + QLatin1Char('/') + QDir(again).entryList(QDir::Files).front()),
+            FolderItem::FromPath(unpackedAgain)));
+        ASSERT_TRUE(QFile::remove(returned));
+        ASSERT_TRUE(
+            VizuModule_FolderItem::Zip(FolderItem::FromPath(returned), FolderItem::FromPath(unpackedAgain)));
+        QString told;
+        // Yes to the question whether to remove it, while the newer file arrives.
+        WhenOpen([&](VizuDialog_Message& ask) {
+            EXPECT_TRUE(WriteFile(returned, "a newer return"));
+            QTest::mouseClick(ask.bbnOK(), Qt::LeftButton);
+            WhenOpen([&](VizuDialog_Message& window) {
+                SaveShot(window, QStringLiteral("returned_file_changed"), german);
+                for (const QLabel* label : window.findChildren<QLabel*>())
+                    if (label->isVisible()) told += label->text() + QLatin1Char('|');
+                QTest::mouseClick(window.bbnOK(), Qt::LeftButton);
+            });
+        });
+        importData->Remove(Variant(QStringLiteral("RemoveAfter")));
+        {
+            VizuModule_Log::TestCapture quiet;
+            EXPECT_TRUE(set->ImportAssignmentPackage_TaskCallback(importData));
+        }
+        EXPECT_TRUE(told.contains(QStringLiteral("\"Back.qmas\""))) << told.toStdString();
+        EXPECT_EQ(qmtest::ReadBytes(returned), QByteArray("a newer return"));
         ASSERT_TRUE(set->Close(true));
     }
     set->Destructor();

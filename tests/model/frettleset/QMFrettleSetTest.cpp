@@ -16,6 +16,7 @@
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "model/AssignmentTestSupport.h"
+#include "model/base/QMPackageSystems.h"
 #include "tests/common/HostileReturns.h"
 #include "tests/common/MemoryLimit.h"
 
@@ -227,6 +228,29 @@ TEST_F(FrettleSetTest, ASetHeldByAnotherSessionIsRefusedUntouchedAndTheHolderNam
     }
     other->Destructor();
     EXPECT_FALSE(QFileInfo::exists(lockFile));
+}
+
+// A lock another user left in a shared set folder, which this user may not
+// remove: the set is not opened, the user is told whose lock is in the way,
+// and nothing of the set is written.
+TEST_F(FrettleSetTest, ASetWhoseStaleLockThisUserMayNotRemoveIsRefusedAndTheLockNamed)
+{
+    {
+        const qmtest::ForeignUsersLock left(root);
+        ASSERT_TRUE(left.Left());
+        const auto before = Snapshot(root);
+        EXPECT_FALSE(Open());
+        EXPECT_FALSE(set->IsOpen());
+        EXPECT_EQ(Snapshot(root), before);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked.front().textKey, QStringLiteral("FrettleSetLockInTheWay"));
+        const QString lockFile = qmtest::ForeignUsersLock::LockFile(root);
+        for (const QString& part : {QStringLiteral("another user's lock is in the way"),
+                                    QFileInfo(lockFile).owner(), QStringLiteral("\"Summer\"")})
+            EXPECT_TRUE(asked.front().message.contains(part)) << asked.front().message.toStdString();
+        EXPECT_TRUE(asked.front().explanation.contains(lockFile)) << asked.front().explanation.toStdString();
+    }
+    EXPECT_TRUE(Open()) << "once the lock is gone";
 }
 
 // Whatever stands in the lock's place naming no running holder: the set
@@ -562,29 +586,82 @@ TEST_F(FrettleSetTest, AReturnWithoutSoundNotesKeepsTheMembersNotesOrTakesThemOn
     }
 }
 
-TEST_F(FrettleSetTest, AReturnedFileRemovedAfterItsImportGoesToTheTrash)
+// The returned file goes to the trash once imported, when the user says
+// Yes to its removal; a newer return that took its name meanwhile, or one
+// written over it, is no file that was imported: it stays, and the user is told.
+TEST_F(FrettleSetTest, AReturnedFileRemovedAfterItsImportGoesToTheTrashOnlyAsItWasImported)
 {
     ASSERT_TRUE(Open());
-    const auto member = AddMember();
-    ASSERT_TRUE(member);
-    const QString returned = Return(Export(member->GetID().ToInt32()));
-    const QByteArray bytes = qmtest::ReadBytes(returned);
+    // The files in the desktop's trash of this user (the test's data folder),
+    // or in the one of the returned file's disk, that hold the bytes.
+    const auto trashed = [](const QString& returned, const QByteArray& bytes) {
+        QStringList found;
+        for (const QString& trash : {QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                         QStringLiteral("/Trash"),
+                                     QStorageInfo(QFileInfo(returned).path()).rootPath() +
+                                         QStringLiteral("/.Trash-") + QString::number(::getuid())}) {
+            QDirIterator it(trash + QStringLiteral("/files"), QDir::Files);
+            while (it.hasNext())
+                if (const QString path = it.next(); qmtest::ReadBytes(path) == bytes) found << path;
+        }
+        return found;
+    };
+    const QByteArray newer = "a newer return";
+    const struct
     {
-        VizuModule_Log::TestCapture quiet;
-        ASSERT_TRUE(Import(returned, true));
+        const char* what;
+        std::function<void(const QString& returned)> meanwhile; // while the import asks
+        bool removed;
+    } cases[] = {
+        {"as it was imported", [](const QString&) {}, true},
+        {"a newer return put in its place",
+         [&newer](const QString& returned) {
+             const QString arrived = returned + QStringLiteral(".part");
+             ASSERT_TRUE(WriteFile(arrived, newer));
+             ASSERT_TRUE(::rename(QFile::encodeName(arrived).constData(),
+                                  QFile::encodeName(returned).constData()) == 0);
+         },
+         false},
+        {"written over in place",
+         [&newer](const QString& returned) { ASSERT_TRUE(WriteFile(returned, newer)); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto member = AddMember();
+        ASSERT_TRUE(member);
+        const QString returned = Return(Export(member->GetID().ToInt32()));
+        const QByteArray bytes = qmtest::ReadBytes(returned);
+        asked.clear();
+        // Asked whether to remove it once it is known as a return: Yes, and the file may change then.
+        VizuGUIConstUtil_UI::Testing::SetDialogScript([&](const DialogRequest& request) {
+            asked.push_back(request);
+            if (request.textKey == QStringLiteral("RemoveImportedAssignment")) c.meanwhile(returned);
+            return answer;
+        });
+        const auto data = std::make_shared<Dictionary>();
+        data->SetValue(QStringLiteral("AssignmentPackage"), Variant(FolderItem::FromPath(returned)));
+        {
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(set->ImportAssignmentPackage_TaskCallback(data));
+        }
+        EXPECT_FALSE(member->IsExported());
+        QStringList keys;
+        for (const DialogRequest& request : asked)
+            keys << request.textKey;
+        if (c.removed) {
+            EXPECT_FALSE(QFileInfo::exists(returned));
+            EXPECT_EQ(trashed(returned, bytes).size(), 1) << "the returned file lies in the trash, whole";
+            EXPECT_EQ(keys, QStringList{QStringLiteral("RemoveImportedAssignment")});
+            continue;
+        }
+        EXPECT_EQ(qmtest::ReadBytes(returned), newer) << "the newer file stays where it is";
+        EXPECT_TRUE(trashed(returned, newer).isEmpty());
+        EXPECT_EQ(keys, (QStringList{QStringLiteral("RemoveImportedAssignment"),
+                                     QStringLiteral("RemoveImportedAssignmentChanged")}));
+        EXPECT_TRUE(asked.back().message.contains(QStringLiteral("\"Back.qmas\"")))
+            << asked.back().message.toStdString();
+        QFile::remove(returned);
     }
-    EXPECT_FALSE(QFileInfo::exists(returned));
-    // The desktop's trash of this user (the test's data folder), or the one of the returned file's disk.
-    QStringList trashed;
-    for (const QString& trash :
-         {QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash"),
-          QStorageInfo(QFileInfo(returned).path()).rootPath() + QStringLiteral("/.Trash-") +
-              QString::number(::getuid())}) {
-        QDirIterator it(trash + QStringLiteral("/files"), QDir::Files);
-        while (it.hasNext())
-            if (const QString path = it.next(); qmtest::ReadBytes(path) == bytes) trashed << path;
-    }
-    EXPECT_EQ(trashed.size(), 1) << "the returned file lies in the trash, whole";
 }
 
 // Where no trash can be made for the returned file, the user is asked again
@@ -631,6 +708,77 @@ TEST_F(FrettleSetTest, WhereNoTrashTakesTheReturnedFileItIsDeletedOnlyWhenTheUse
     QFile::remove(trash);
 }
 
+// Beside its package an export makes only entries marked as its own and
+// removes only those a killed export of that package left; whatever else
+// stands there, the user's, is left as it was, also a link in a staging
+// folder's shape (never followed).
+TEST_F(FrettleSetTest, AnExportRemovesBesideItsPackageOnlyWhatAnExportOfItLeft)
+{
+    ASSERT_TRUE(Open());
+    const QString exportFolder = qmtest::MakeTempFolder(QStringLiteral("export"));
+    const QString outside = qmtest::MakeTempFolder(QStringLiteral("outside"));
+    ASSERT_TRUE(WriteFile(outside + QStringLiteral("/kept"), "kept"));
+    // Makes a folder at the path that holds a file of an assignment folder.
+    const auto assignmentFile = [](const QString& name, const QByteArray& bytes) {
+        return [name, bytes](const QString& path) {
+            return QDir().mkpath(path + QStringLiteral("/Assignment")) &&
+                   WriteFile(path + QStringLiteral("/Assignment/") + name, bytes);
+        };
+    };
+    const struct
+    {
+        const char* what;
+        QString suffix; // of the entry beside the package
+        std::function<bool(const QString& path)> leave;
+        bool ours;
+    } cases[] = {
+        {"a folder of the user's named like the staging folders of earlier versions",
+         QStringLiteral(".contents"), assignmentFile(QStringLiteral("Notes.xml"), "the user's"), false},
+        {"a file of the user's shaped like the temporaries of earlier versions", QStringLiteral(".Ab12Cd"),
+         [](const QString& path) { return WriteFile(path, "the user's"); }, false},
+        {"a link in a staging folder's shape", QStringLiteral(".Zz99Yy.qmpart"),
+         [&outside](const QString& path) { return QFile::link(outside, path); }, false},
+        {"a staging folder a killed export left", QStringLiteral(".Ab12Cd.qmpart"),
+         assignmentFile(QStringLiteral("Preferences.qmp"), "left"), true},
+        {"a temporary archive a killed export left", QStringLiteral(".Ab12Cd.qmpart"),
+         [](const QString& path) { return WriteFile(path, "PK left"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A member of its own, not out yet.
+        const auto member = AddMember();
+        ASSERT_TRUE(member);
+        const QString name =
+            QMFrettleSet::SafeFileName(set->GetName() + QStringLiteral(" - ") + member->GetName() +
+                                       QMPackageSystems::PackageExtension({true, false}));
+        const QString beside = exportFolder + QLatin1Char('/') + name;
+        const QString entry = beside + c.suffix;
+        QDir(exportFolder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(exportFolder));
+        ASSERT_TRUE(c.leave(entry));
+        const auto before = Snapshot(exportFolder);
+        const QString target = QFileInfo(entry).symLinkTarget();
+        {
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(
+                set->ExportAssignmentPackage_TaskCallback(ExportTaskData(exportFolder, {member->GetID()})));
+        }
+        QStringList expected{name};
+        if (!c.ours) expected << QFileInfo(entry).fileName();
+        expected.sort();
+        EXPECT_EQ(QDir(exportFolder)
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  expected);
+        EXPECT_EQ(UnzipProblem(beside), QString());
+        if (c.ours) continue;
+        const auto after = Snapshot(exportFolder);
+        for (auto it = before.begin(); it != before.end(); ++it)
+            EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(QFileInfo(entry).symLinkTarget(), target);
+        EXPECT_EQ(qmtest::ReadBytes(outside + QStringLiteral("/kept")), QByteArray("kept"));
+    }
+}
+
 // A full disk under the export folder or the member: the older package stays
 // until a new one is complete, no staging folder is left, "Exported" stays as
 // it was, the member's files are as they were, and the user is told.
@@ -664,9 +812,9 @@ TEST_F(FrettleSetTest, AnExportOrAnImportOntoAFullDiskKeepsWhatWasThereAndIsTold
     EXPECT_EQ(qmtest::ReadBytes(package), older);
     EXPECT_EQ(QDir(exportFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QFileInfo(package).fileName()});
-    EXPECT_EQ(QDir(VizuModule_FolderItem::g_TempFolder->NativePath())
-                  .entryList({QStringLiteral("*.contents")}, QDir::AllEntries | QDir::Hidden, QDir::NoSort),
-              QStringList());
+    QDirIterator staged(VizuModule_FolderItem::g_TempFolder->NativePath(), {QStringLiteral("*.qmpart")},
+                        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    EXPECT_FALSE(staged.hasNext()) << "no staging folder is left";
     EXPECT_FALSE(member->IsExported());
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back().textKey, "ExportAssignmentFailed");
@@ -698,8 +846,9 @@ TEST_F(FrettleSetTest, AnExportOrAnImportOntoAFullDiskKeepsWhatWasThereAndIsTold
 
 // Killed at any file call of its export, the member is found by the next
 // program either out with its new package whole in place or in as it was,
-// beside the older package or none; what the kill left beside the package
-// goes with the next export.
+// beside the older package or none; a package sent on before the next start
+// counts as out once it took its place. What the kill left beside the
+// package goes with the next export.
 TEST_F(FrettleSetTest, AnExportKilledAtAnyFileCallLeavesTheMemberOutWithItsNewPackageOrInAsItWas)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
@@ -734,11 +883,16 @@ TEST_F(FrettleSetTest, AnExportKilledAtAnyFileCallLeavesTheMemberOutWithItsNewPa
     const auto entries = [&exportFolder] {
         return QDir(exportFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
+    // Where the user sends the package on before the next start.
+    const QString sent = qmtest::MakeTempFolder(QStringLiteral("sent")) + QLatin1Char('/') + name;
     const struct
     {
         const char* what;
         bool withOlder;
-    } cases[] = {{"beside the older package", true}, {"into a folder without one", false}};
+        bool sentOn;
+    } cases[] = {{"beside the older package", true, false},
+                 {"into a folder without one", false, false},
+                 {"beside the older package, sent on before the next start", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         int status = 0;
@@ -749,6 +903,7 @@ TEST_F(FrettleSetTest, AnExportKilledAtAnyFileCallLeavesTheMemberOutWithItsNewPa
             qmtest::CopyFolder(pristine, root);
             QDir(exportFolder).removeRecursively();
             ASSERT_TRUE(QDir().mkpath(exportFolder));
+            QFile::remove(sent);
             if (c.withOlder) {
                 ASSERT_TRUE(WriteFile(older, olderBytes));
             }
@@ -768,19 +923,25 @@ TEST_F(FrettleSetTest, AnExportKilledAtAnyFileCallLeavesTheMemberOutWithItsNewPa
                 },
                 "");
             completed = WIFEXITED(status);
+            if (c.sentOn && QFileInfo::exists(older)) {
+                ASSERT_TRUE(QFile::rename(older, sent));
+            }
+            const QString package = c.sentOn ? sent : older;
+            const QStringList left = c.withOlder && !c.sentOn ? QStringList{name} : QStringList();
             bool out = false;
             ASSERT_TRUE(reopened(out));
             if (out) {
                 ++outs;
-                EXPECT_EQ(UnzipProblem(older), QString()) << "the new package, whole";
-                EXPECT_TRUE(ZipEntryNames(older).contains(QStringLiteral("Assignment/Notes.xml")))
+                EXPECT_EQ(UnzipProblem(package), QString()) << "the new package, whole";
+                EXPECT_TRUE(ZipEntryNames(package).contains(QStringLiteral("Assignment/Notes.xml")))
                     << "the new package, not the older one";
-                EXPECT_EQ(entries(), QStringList{name}) << "nothing left beside it";
+                EXPECT_EQ(entries(), c.sentOn ? QStringList() : QStringList{name})
+                    << "nothing left beside it";
                 continue;
             }
-            EXPECT_EQ(qmtest::ReadBytes(older), c.withOlder ? olderBytes : QByteArray())
+            EXPECT_EQ(qmtest::ReadBytes(package), c.withOlder ? olderBytes : QByteArray())
                 << "the member is in, its package as it was";
-            if (entries() == (c.withOlder ? QStringList{name} : QStringList())) continue;
+            if (entries() == left) continue;
             // What the kill left goes with the next export.
             bool outNow = false;
             {

@@ -4,7 +4,9 @@
 # Then ends the program by its id and checks that nothing it started stays.
 #
 #   real-program.sh run <source root> <build folder> <screenshots> <grabber>
-#       ./run.sh from the source root; its first window, whatever it is.
+#       ./run.sh from the source root; its first window, whatever it is. It
+#       leaves nothing in the user's cache that only the tests need (the
+#       desktop's font families of tools/desktop-fonts.sh).
 #   real-program.sh carried <source root> <package folder> <work folder> <screenshots> <grabber>
 #       The Parcelmate that the one exported package in <package folder>
 #       carries, unpacked with the system unzip into <work folder> as a
@@ -170,6 +172,12 @@ for _ in $(seq 1 6); do
 done
 [ -n "$taken" ] || fail "the screenshot shows no window"
 echo "screenshot: $shot"
+
+# What only the tests need is fetched by ./test.sh, never into a user's home by ./run.sh.
+if [ "$mode" = run ]; then
+  fetched=("$HOME"/.cache/quillmate/desktop-fonts*)
+  [ ! -e "${fetched[0]}" ] || fail "./run.sh fetched the tests' font families into the user's cache: ${fetched[*]}"
+fi
 
 # A new user's first start offers to install the menus: the build's host has
 # the folder they go into, as an installed one does.
