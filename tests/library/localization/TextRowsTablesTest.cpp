@@ -24,9 +24,9 @@ struct TableGroup
 };
 
 const TableGroup kLibraryGroups[] = {
-    // With the text of a spelling menu that has no suggestion, the titles of the three kinds
-    // of alert and the caption of the update alert's link.
-    {"LibraryTexts", VizuTextRows::LibraryTexts, 108},
+    // With the texts of a spelling menu that has no suggestion or is still looking for them,
+    // the titles of the three kinds of alert and the caption of the update alert's link.
+    {"LibraryTexts", VizuTextRows::LibraryTexts, 109},
     // With the update alert's message.
     {"LibraryDialogTexts", VizuTextRows::LibraryDialogTexts, 9},
     // With the alert of a log that could not be sent.
@@ -75,7 +75,7 @@ TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
     QStringList all;
     for (const auto& rows : AllTableGroups())
         all += qmtest::RowKeys(rows, Language::English);
-    EXPECT_EQ(all.size(), 652);
+    EXPECT_EQ(all.size(), 653);
     EXPECT_EQ(qmtest::Duplicates(all), QStringList());
     for (const auto& key : all)
         EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
@@ -110,10 +110,10 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
     QMLanguage_English english;
     QMLanguage_German german;
 
-    EXPECT_EQ(libraryEnglish.GetSize(), 126);
-    EXPECT_EQ(libraryGerman.GetSize(), 126);
-    EXPECT_EQ(english.GetSize(), 652);
-    EXPECT_EQ(german.GetSize(), 652);
+    EXPECT_EQ(libraryEnglish.GetSize(), 127);
+    EXPECT_EQ(libraryGerman.GetSize(), 127);
+    EXPECT_EQ(english.GetSize(), 653);
+    EXPECT_EQ(german.GetSize(), 653);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     for (const auto& rows : AllTableGroups()) {
