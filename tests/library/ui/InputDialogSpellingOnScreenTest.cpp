@@ -78,8 +78,9 @@ TEST_F(InputDialogSpellingOnScreen, TheContextMenuOpensWhileTheDictionaryTakesSe
         const DictionaryFolder hostile(folder);
         const QString shot =
             QStringLiteral("library_input_spelling_looking_%1").arg(QString::fromLatin1(c.language).left(2));
-        AskForNote(CompoundHostileWord(), [&](VizuDialog_Input& window) {
+        AskForNote(QString(), [&](VizuDialog_Input& window) {
             VizuSpellingTextArea& area = SpellingArea(window.teaInput());
+            TypeText(&area, CompoundHostileWord() + QLatin1Char(' '));
             SettleSpelling(area);
             ASSERT_EQ(MarkedWords(area), QStringList{CompoundHostileWord()});
             QStringList opened;

@@ -136,7 +136,9 @@ TEST_F(SpellingTextArea, TheMenuOpensAtOnceAndTheSuggestionsFillItInWhenTheyCome
         // Low on the screen: the menu, opened below the word, grows past its foot.
         const QRect screen = area->screen()->availableGeometry();
         area->move(screen.left(), screen.bottom() - 240);
-        area->setPlainText(c.word);
+        // Typed: what the program sets is not marked.
+        area->clear();
+        TypeText(area.get(), c.word + QLatin1Char(' '));
         SettleSpelling(*area);
         ASSERT_EQ(MarkedWords(*area), QStringList{c.word});
         QStringList opened;
