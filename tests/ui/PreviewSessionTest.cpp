@@ -88,6 +88,15 @@ protected:
         return qobject_cast<QMFrettlingWindow*>(
             VizuModule_WindowManager::GetRegisteredWindow(member.get(), QMFrettlingWindow::kWindowID));
     }
+    // The preview on the screen with its story outlines drawn, and the
+    // Frettling window beside it; nil when either is missing.
+    QMFrettlingWindow* FrettlingBesideOutlines()
+    {
+        VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.9.0_ShowStoryOverlays"), false, false,
+                                            Variant(true));
+        window->move(0, 0);
+        return QTest::qWaitForWindowExposed(window) ? Frettling() : nullptr;
+    }
     std::shared_ptr<QMSession> session;
     std::shared_ptr<QMAssignment> member;
     QMPreviewWindow* window = nullptr;
@@ -98,12 +107,8 @@ protected:
 // would show it once more.
 TEST_F(PreviewInSession, APressChangesTheFrettlingWindowsVisibilityAtMostOnce)
 {
-    QMFrettlingWindow* frettling = Frettling();
+    QMFrettlingWindow* frettling = FrettlingBesideOutlines();
     ASSERT_NE(frettling, nullptr);
-    VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.9.0_ShowStoryOverlays"), false, false,
-                                        Variant(true));
-    window->move(0, 0);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     int64_t now = 0;
     window->cnvPreview()->SetClock([&now] { return now += 10000; });
     const QPoint story = pointersweeps::PointOver(window->cnvPreview(), true);
@@ -148,12 +153,8 @@ TEST_F(PreviewInSession, APressChangesTheFrettlingWindowsVisibilityAtMostOnce)
 // and each notification showed the window and hid it again at once.
 TEST_F(PreviewInSession, PointerSweepsNeverFlashTheFrettlingWindow)
 {
-    QMFrettlingWindow* frettling = Frettling();
+    QMFrettlingWindow* frettling = FrettlingBesideOutlines();
     ASSERT_NE(frettling, nullptr);
-    VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.9.0_ShowStoryOverlays"), false, false,
-                                        Variant(true));
-    window->move(0, 0);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     pointersweeps::ExpectEachStepChangesTheWindowAtMostOnce(window->cnvPreview(), frettling, member.get(),
                                                             *member->cp_Stories());
 }
@@ -162,10 +163,8 @@ TEST_F(PreviewInSession, PointerSweepsNeverFlashTheFrettlingWindow)
 // while a story is current, and never up for a moment without one.
 TEST_F(PreviewInSession, ATasksNotificationsLeaveTheFrettlingWindowAsThePressLeftIt)
 {
-    QMFrettlingWindow* frettling = Frettling();
+    QMFrettlingWindow* frettling = FrettlingBesideOutlines();
     ASSERT_NE(frettling, nullptr);
-    window->move(0, 0);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     QMPreviewCanvas* canvas = window->cnvPreview();
     int64_t now = 0;
     canvas->SetClock([&now] { return now += 10000; });
