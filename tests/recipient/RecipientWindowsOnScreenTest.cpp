@@ -205,9 +205,9 @@ TEST_F(RecipientOnScreen, TheRecipientsWindowsInBothLanguages)
         ASSERT_TRUE(edit);
         const bool german = QString::fromLatin1(code) == QLatin1String("de_DE");
         EXPECT_EQ(edit->actions().value(0)->text(),
-                  german ? QStringLiteral("Rückgängig") : QStringLiteral("&Undo"));
+                  german ? QStringLiteral("&Rückgängig") : QStringLiteral("&Undo"));
         EXPECT_EQ(edit->actions().value(1)->text(),
-                  german ? QStringLiteral("Wiederholen") : QStringLiteral("&Redo"));
+                  german ? QStringLiteral("&Wiederholen") : QStringLiteral("&Redo"));
         QTest::keyClick(edit, Qt::Key_Escape);
         windowtest::FlushEvents();
 

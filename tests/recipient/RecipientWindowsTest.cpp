@@ -196,7 +196,7 @@ TEST_F(RecipientWindows, TheSaveItemReadsInGermanToo)
     Start();
     const MenuItemPtr file = Preview()->MenuBar()->Child(QStringLiteral("FileMenu"));
     EXPECT_EQ(file->Child(QStringLiteral("FileSaveAssignment"))->Text(),
-              QStringLiteral("Zuordnung speichern"));
+              QStringLiteral("Zuordnung &speichern"));
     EXPECT_EQ(Preview()->labSendBackAssignment()->text(), QStringLiteral("Zuordnung\nVerpacken"));
 }
 
