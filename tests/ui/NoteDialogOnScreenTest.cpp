@@ -3,12 +3,14 @@
 // the swatch in the note's colour, its texts for a new and an existing note
 // in English and German, the text-fit check and the screenshots.
 
+#include "common/AltKeys.h"
 #include "common/ShownText.h"
 #include "common/TextFit.h"
 #include "NoteDialogTestSupport.h"
 #include "tests/common/TestPaths.h"
 #include "ui/QMModule_UI.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -140,6 +142,35 @@ TEST_F(NoteDialogOnScreen, TabAndShiftTabMoveTheFocusWhileTheStoryEditorsInsertC
     });
     dialog.ShowModal(assignment, Box(0), false);
     EXPECT_EQ(script.shown, 1);
+}
+
+// The dialog shows no menu bar: Alt and a letter that none of its buttons
+// marks types nothing into the note, while the characters of AltGr do.
+TEST_F(NoteDialogOnScreen, NoAltLetterTypesIntoTheNoteInEitherLanguage)
+{
+    for (const char* code : {"en_US", "de_DE"}) {
+        SCOPED_TRACE(code);
+        UseLanguage(QString::fromLatin1(code));
+        QMNoteDialog dialog;
+        const WhenShown script([&](QMNoteDialog* d) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            QPlainTextEdit* area = d->teaInput();
+            ASSERT_EQ(QApplication::focusWidget(), area);
+            QSet<QKeySequence> marked;
+            for (const QAbstractButton* button : d->findChildren<QAbstractButton*>())
+                marked.insert(QKeySequence::mnemonic(button->text()));
+            std::vector<Qt::Key> letters;
+            for (const Qt::Key letter : {Qt::Key_E, Qt::Key_Q, Qt::Key_W, Qt::Key_X})
+                if (!marked.contains(QKeySequence(Qt::ALT | letter))) letters.push_back(letter);
+            ASSERT_GE(letters.size(), 2U);
+            const altkeys::TextOf text = [area] { return area->toPlainText(); };
+            altkeys::ExpectUnmarkedLettersTypeNothing(area, text, letters);
+            altkeys::ExpectAltGrCharactersTyped(area, text);
+            QTest::mouseClick(d->psbOK(), Qt::LeftButton);
+        });
+        dialog.ShowModal(assignment, Box(0), false);
+        EXPECT_EQ(script.shown, 1);
+    }
 }
 
 } // namespace
