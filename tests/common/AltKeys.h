@@ -12,8 +12,11 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenu>
+#include <QSet>
 #include <QString>
 #include <QTest>
 #include <vector>
@@ -49,6 +52,19 @@ inline std::vector<Qt::Key> OtherLetters(bool german)
     return {Qt::Key_Q, Qt::Key_X};
 }
 
+// Of the letters, those that no button of the window marks.
+inline std::vector<Qt::Key> LettersNoButtonMarks(const QWidget& window,
+                                                 std::initializer_list<Qt::Key> letters)
+{
+    QSet<QKeySequence> marked;
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        marked.insert(QKeySequence::mnemonic(button->text()));
+    std::vector<Qt::Key> free;
+    for (const Qt::Key letter : letters)
+        if (!marked.contains(QKeySequence(Qt::ALT | letter))) free.push_back(letter);
+    return free;
+}
+
 // The open menu after Alt and the letter; nil when none opened. The bar
 // opens its menu while it handles the key.
 inline QMenu* PressAlt(QWidget* control, Qt::Key letter)
@@ -78,7 +94,7 @@ inline void ExpectMenuLettersOpenTheirMenus(VizuWindow& window, QWidget* control
             EXPECT_TRUE(windowtest::WaitFor([&] { return !open->isVisible(); }));
             EXPECT_TRUE(windowtest::WaitFor([&] { return QApplication::focusWidget() == control; }));
         }
-        EXPECT_EQ(text(), before);
+        EXPECT_EQ(text().toStdString(), before.toStdString());
     }
 }
 
@@ -93,7 +109,7 @@ inline void ExpectUnmarkedLettersTypeNothing(QWidget* control, const TextOf& tex
         EXPECT_EQ(open, nullptr);
         if (open) QTest::keyClick(open, Qt::Key_Escape);
         EXPECT_EQ(QApplication::focusWidget(), control);
-        EXPECT_EQ(text(), before);
+        EXPECT_EQ(text().toStdString(), before.toStdString());
     }
 }
 

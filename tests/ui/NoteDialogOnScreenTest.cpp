@@ -10,7 +10,6 @@
 #include "tests/common/TestPaths.h"
 #include "ui/QMModule_UI.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -156,12 +155,8 @@ TEST_F(NoteDialogOnScreen, NoAltLetterTypesIntoTheNoteInEitherLanguage)
             ASSERT_TRUE(QTest::qWaitForWindowActive(d));
             QPlainTextEdit* area = d->teaInput();
             ASSERT_EQ(QApplication::focusWidget(), area);
-            QSet<QKeySequence> marked;
-            for (const QAbstractButton* button : d->findChildren<QAbstractButton*>())
-                marked.insert(QKeySequence::mnemonic(button->text()));
-            std::vector<Qt::Key> letters;
-            for (const Qt::Key letter : {Qt::Key_E, Qt::Key_Q, Qt::Key_W, Qt::Key_X})
-                if (!marked.contains(QKeySequence(Qt::ALT | letter))) letters.push_back(letter);
+            const std::vector<Qt::Key> letters =
+                altkeys::LettersNoButtonMarks(*d, {Qt::Key_E, Qt::Key_Q, Qt::Key_W, Qt::Key_X});
             ASSERT_GE(letters.size(), 2U);
             const altkeys::TextOf text = [area] { return area->toPlainText(); };
             altkeys::ExpectUnmarkedLettersTypeNothing(area, text, letters);
