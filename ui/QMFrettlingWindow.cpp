@@ -53,6 +53,16 @@ bool QMFrettlingWindow::CancelClose()
     return HandleEvent_CancelClose();
 }
 
+bool QMFrettlingWindow::CancelNotify()
+{
+    if (QMAssignmentDocumentWindowBase::CancelNotify()) return true;
+    // A running task owns the stories: the window stays as it is, and one
+    // hidden for want of a story does not come up busy.
+    if (VizuModule_Tasks::IsTaskRunning()) return isHidden();
+    const auto stories = p_Assignment->cp_Stories();
+    return !stories || !stories->HasCurrent();
+}
+
 bool QMFrettlingWindow::CancelQuit()
 {
     return HandleEvent_CancelQuit();

@@ -150,6 +150,9 @@ public:
 
 protected:
     bool CancelClose() override;
+    // Also while no story is current: a notification then never shows the
+    // window, where its update would hide it again at once.
+    bool CancelNotify() override;
     bool CancelQuit() override;
     void ClearWindow() override;
     void Close() override;

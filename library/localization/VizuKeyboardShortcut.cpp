@@ -1,6 +1,7 @@
 #include "library/localization/VizuKeyboardShortcut.h"
 
 #include <QHash>
+#include <QKeyEvent>
 
 namespace VizuKeyboardShortcut {
 namespace {
@@ -52,6 +53,16 @@ QKeySequence ToKeySequence(const QString& shortcut)
         }
     }
     return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
+}
+
+bool IsMnemonicKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (!modifiers.testFlag(Qt::AltModifier) ||
+        (modifiers & (Qt::ControlModifier | Qt::MetaModifier | Qt::GroupSwitchModifier)))
+        return false;
+    const QString text = event.text();
+    return !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127;
 }
 
 } // namespace VizuKeyboardShortcut

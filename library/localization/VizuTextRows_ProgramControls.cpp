@@ -127,16 +127,16 @@ constexpr VizuTextRow kProgramCaptionControls[] = {
 
 // Menus and menu items in menu order; a submenu stands before its items. "" is a stored empty shortcut.
 constexpr VizuMenuRow kProgramMenuControls[] = {
-    {"FileOpenFrettleSet", false, "&Open Frettle Set...", "Frettle Set öffnen...", "Cmd+O", "Cmd+O"},
-    {"FileImportFrettleSet", false, "&Import Frettle Set...", "Frettle Set importieren...", "", ""},
+    {"FileOpenFrettleSet", false, "&Open Frettle Set...", "Frettle Set ö&ffnen...", "Cmd+O", "Cmd+O"},
+    {"FileImportFrettleSet", false, "&Import Frettle Set...", "Frettle Set &importieren...", "", ""},
     {"FileOpenRecentFrettleSets", true, "Open Recent Frettle Set", "Zuletzt geöffnete Frettle Sets", nullptr, nullptr},
     {"FileClearRecentFrettleSets", false, "Clear Menu", "Löschen", "", ""},
     {"FileCloseFrettleSet", false, "Close Frettle Set", "Frettle Set schließen", "Shift+Cmd+W", "Shift+Cmd+W"},
     {"FileCreateFrettleSet", false, "Create Frettle Set from InDesign® Document...", "Frettle Set aus einem Dokument erzeugen...", "Shift+Cmd+O", "Shift+Cmd+O"},
     {"FileGenerateDocument", false, "Generate InDesign® Document...", "Ein Dokument aus einer %ASSIGNMENT% erzeugen...", "Shift+Cmd+G", "Shift+Cmd+G"},
-    {"FileSaveAssignment", false, "&Save %ASSIGNMENT%", "%ASSIGNMENT% speichern", "Cmd+S", "Cmd+S"},
-    {"FileRevertAssignment", false, "&Revert %ASSIGNMENT%", "%ASSIGNMENT% zurücksetzen", "", ""},
-    {"FileProperties", false, "&Properties...", "Eigenschaften", "", ""},
+    {"FileSaveAssignment", false, "&Save %ASSIGNMENT%", "%ASSIGNMENT% &speichern", "Cmd+S", "Cmd+S"},
+    {"FileRevertAssignment", false, "&Revert %ASSIGNMENT%", "%ASSIGNMENT% &zurücksetzen", "", ""},
+    {"FileProperties", false, "&Properties...", "&Eigenschaften", "", ""},
     {"AssignmentsMenu", true, "Frettle Set", "Frettle Set", nullptr, nullptr},
     {"AssignmentsAdd", false, "Add New %ASSIGNMENT%", "Neue %ASSIGNMENT% erstellen", "Cmd+N", "Cmd+N"},
     {"AssignmentsRemove", false, "Remove Selected %ASSIGNMENTS%", "Ausgewählte %ASSIGNMENTS% entfernen", "Del", "Del"},

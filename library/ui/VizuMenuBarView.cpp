@@ -247,9 +247,15 @@ bool VizuMenuBarView::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::ShortcutOverride && IsBarShortcut(event) && BelongsToWindow(watched))
         Update();
-    if (event->type() == QEvent::KeyPress && qobject_cast<QWidget*>(watched) && BelongsToWindow(watched))
-        return TriggerHiddenShortcut(static_cast<QKeyEvent*>(event));
-    return false;
+    if (event->type() != QEvent::KeyPress || !qobject_cast<QWidget*>(watched) || !BelongsToWindow(watched))
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (TriggerHiddenShortcut(key)) return true;
+    // Alt and a letter that is no menu's mnemonic reaches no control either:
+    // a text field would type the letter.
+    if (!VizuKeyboardShortcut::IsMnemonicKey(*key)) return false;
+    key->accept();
+    return true;
 }
 
 bool VizuMenuBarView::TriggerHiddenShortcut(QKeyEvent* event)

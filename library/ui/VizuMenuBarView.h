@@ -30,7 +30,8 @@ class QKeyEvent;
 // entry that the update disabled. An item that is hidden but enabled keeps
 // its shortcut. A menu of the bar that closes without a choice gives the
 // keyboard focus back to the control that had it, where the window system
-// would leave it in the bar. Main thread only.
+// would leave it in the bar. Alt and a letter that opens no menu types
+// nothing in the bar's window. Main thread only.
 class VizuMenuBarView : public QObject
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "library/ui/VizuSpellingTextArea.h"
 
 #include "library/core/VizuConstUtil_Language.h"
+#include "library/localization/VizuKeyboardShortcut.h"
 #include "library/ui/VizuSpellChecker.h"
 #include "library/ui/VizuSpellingHighlighter.h"
 
@@ -73,6 +74,11 @@ int VizuSpellingTextArea::TypingAt() const
 
 void VizuSpellingTextArea::keyPressEvent(QKeyEvent* event)
 {
+    // Alt and a letter that no button or menu took types nothing.
+    if (VizuKeyboardShortcut::IsMnemonicKey(*event)) {
+        event->ignore();
+        return;
+    }
     if (!IsTypingKey(*event)) {
         QPlainTextEdit::keyPressEvent(event);
         return;

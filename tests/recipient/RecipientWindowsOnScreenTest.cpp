@@ -2,6 +2,7 @@
 // preview window's button, and the windows a recipient sees, in English and
 // German, each grabbed to a screenshot and checked for text that does not fit.
 #include "common/AccessRights.h"
+#include "common/AltKeys.h"
 #include "common/ForeignLock.h"
 #include "common/MenuClicks.h"
 #include "common/MenuShot.h"
@@ -14,6 +15,7 @@
 #include "model/stories/QMStory.h"
 #include "RecipientProgram.h"
 #include "tests/common/TestPaths.h"
+#include "textkit/document/FTDocument.h"
 #include "ui/preferences/QMPreferencesWindow.h"
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
@@ -205,9 +207,9 @@ TEST_F(RecipientOnScreen, TheRecipientsWindowsInBothLanguages)
         ASSERT_TRUE(edit);
         const bool german = QString::fromLatin1(code) == QLatin1String("de_DE");
         EXPECT_EQ(edit->actions().value(0)->text(),
-                  german ? QStringLiteral("Rückgängig") : QStringLiteral("&Undo"));
+                  german ? QStringLiteral("&Rückgängig") : QStringLiteral("&Undo"));
         EXPECT_EQ(edit->actions().value(1)->text(),
-                  german ? QStringLiteral("Wiederholen") : QStringLiteral("&Redo"));
+                  german ? QStringLiteral("&Wiederholen") : QStringLiteral("&Redo"));
         QTest::keyClick(edit, Qt::Key_Escape);
         windowtest::FlushEvents();
 
@@ -241,6 +243,33 @@ TEST_F(RecipientOnScreen, TheRecipientsWindowsInBothLanguages)
         EXPECT_TRUE(windowtest::WaitFor([&] { return grabbed && !QApplication::activeModalWidget(); }));
         EXPECT_FALSE(asked.isEmpty()) << "the file was asked for after the notice";
         ScriptDialogs();
+    }
+}
+
+// The recipient edits in the Frettling window: with the caret in the story,
+// Alt and a menu's letter opens that menu, no Alt and a letter types, and
+// AltGr's characters do.
+TEST_F(RecipientOnScreen, AltAndALetterInTheFrettlingWindowInBothLanguages)
+{
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "de_DE" : "en_US");
+        TearDown();
+        SetUp();
+        UseLanguage(german ? QStringLiteral("de_DE") : QStringLiteral("en_US"));
+        Start();
+        ASSERT_TRUE(ShowFrettling());
+        auto* frettling = AssignmentWindow<QMFrettlingWindow>(QMFrettlingWindow::kWindowID);
+        ASSERT_TRUE(frettling);
+        frettling->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frettling));
+        QMEditField* field = frettling->steFrettledContents();
+        field->setFocus();
+        ASSERT_TRUE(windowtest::WaitFor([&] { return QApplication::focusWidget() == field; }));
+        const altkeys::TextOf text = [field] { return field->getDoc()->getText(); };
+        altkeys::ExpectMenuLettersOpenTheirMenus(*frettling, field, text, altkeys::BarLetters(german),
+                                                 ShotName(QStringLiteral("recipient_frettling_alt")));
+        altkeys::ExpectUnmarkedLettersTypeNothing(field, text, altkeys::OtherLetters(german));
+        altkeys::ExpectAltGrCharactersTyped(field, text);
     }
 }
 

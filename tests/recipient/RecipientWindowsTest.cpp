@@ -3,6 +3,7 @@
 // two-tab preferences window and a load that fails.
 #include "app/tasks/QMTask.h"
 #include "common/MenuHandlers.h"
+#include "common/PointerSweeps.h"
 #include "common/Samples.h"
 #include "library/core/VizuInterfaces.h"
 #include "library/data/VizuModule_Preferences.h"
@@ -173,13 +174,29 @@ TEST_F(RecipientWindows, EveryCommandAWindowOffersReachesAHandler)
     EXPECT_EQ(windows.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }
 
+// The recipient's preview notifies its assignment at each pointer move over
+// an outline's edge; after a press on empty page none may show the Frettling
+// window, and a press on a story shows it once.
+TEST_F(RecipientWindows, PointerSweepsNeverFlashTheFrettlingWindow)
+{
+    SKIP_WITHOUT_SAMPLE("four-pages-layers.idml");
+    Start(recipienttest::WriteSixPages);
+    auto* frettling = AssignmentWindow<QMFrettlingWindow>(QMFrettlingWindow::kWindowID);
+    ASSERT_TRUE(frettling);
+    VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.9.0_ShowStoryOverlays"), false, false,
+                                        Variant(true));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Preview()));
+    pointersweeps::ExpectEachStepChangesTheWindowAtMostOnce(Preview()->cnvPreview(), frettling,
+                                                            assignment.get(), *assignment->cp_Stories());
+}
+
 TEST_F(RecipientWindows, TheSaveItemReadsInGermanToo)
 {
     UseLanguage(QStringLiteral("de_DE"));
     Start();
     const MenuItemPtr file = Preview()->MenuBar()->Child(QStringLiteral("FileMenu"));
     EXPECT_EQ(file->Child(QStringLiteral("FileSaveAssignment"))->Text(),
-              QStringLiteral("Zuordnung speichern"));
+              QStringLiteral("Zuordnung &speichern"));
     EXPECT_EQ(Preview()->labSendBackAssignment()->text(), QStringLiteral("Zuordnung\nVerpacken"));
 }
 

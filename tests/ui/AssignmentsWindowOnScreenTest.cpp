@@ -7,6 +7,7 @@
 #include "app/application/QMMenuBar.h"
 #include "app/application/QMModule_WindowFactory.h"
 #include "app/session/QMSession.h"
+#include "common/AltKeys.h"
 #include "common/GuiTestHelpers.h"
 #include "common/ProgramLanguages.h"
 #include "common/RunningTask.h"
@@ -164,6 +165,37 @@ protected:
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         window->activateWindow();
+    }
+    // A fresh copy of the set opened by a drop in a session of the language,
+    // with three rows at least; shot on its way when asked.
+    void OpenCopyWithThreeRows(const QString& folder, const QString& language, bool shoot)
+    {
+        const QString copy =
+            folder.left(folder.size() - 5) + QLatin1Char('-') + language.left(2) + QStringLiteral(".qmts");
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-R"), folder, copy}), 0);
+        StartSession(language);
+        session->SetChanged(Variant(QMSessionObj::kChangedFrettleSet), true);
+        session->NotifyAllListeners(QStringLiteral("Test"));
+        if (shoot) Shot(QStringLiteral("empty_state"), language);
+
+        Drop(copy);
+        ASSERT_TRUE(windowtest::WaitFor(
+            [&] { return Idle() && set()->IsOpen() && window->windowTitle().contains(set()->GetName()); },
+            60000));
+        if (set()->HasData()) return;
+        if (shoot) Shot(QStringLiteral("empty_set"), language);
+        for (int i = 0; i < 3; ++i) {
+            set()->NewAssignment();
+            ASSERT_TRUE(windowtest::WaitFor(
+                [&] { return Idle() && set()->GetDataKeys().size() == static_cast<size_t>(i + 1); }, 60000));
+        }
+    }
+    void CloseSession()
+    {
+        set()->Close(true);
+        session->Destructor();
+        session.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     std::shared_ptr<QMFrettleSet> set() { return session->GetCurrentFrettleSet(); }
     bool Idle() { return !VizuModule_Tasks::IsTaskRunning(); }
@@ -407,28 +439,8 @@ TEST_F(AssignmentsWindowOnScreen, ScreenshotsInEnglishAndGerman)
     for (const char* code : {"en_US", "de_DE"}) {
         SCOPED_TRACE(code);
         const QString language = QString::fromLatin1(code);
-        // A fresh copy of the set for each language.
-        const QString copy =
-            folder.left(folder.size() - 5) + QLatin1Char('-') + language.left(2) + QStringLiteral(".qmts");
-        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-R"), folder, copy}), 0);
-        StartSession(language);
-        session->SetChanged(Variant(QMSessionObj::kChangedFrettleSet), true);
-        session->NotifyAllListeners(QStringLiteral("Test"));
-        Shot(QStringLiteral("empty_state"), language);
-
-        Drop(copy);
-        ASSERT_TRUE(windowtest::WaitFor(
-            [&] { return Idle() && set()->IsOpen() && window->windowTitle().contains(set()->GetName()); },
-            60000));
-        if (!set()->HasData()) {
-            Shot(QStringLiteral("empty_set"), language);
-            for (int i = 0; i < 3; ++i) {
-                set()->NewAssignment();
-                ASSERT_TRUE(windowtest::WaitFor(
-                    [&] { return Idle() && set()->GetDataKeys().size() == static_cast<size_t>(i + 1); },
-                    60000));
-            }
-        }
+        OpenCopyWithThreeRows(folder, language, true);
+        if (HasFatalFailure()) return;
         // Names, and one exported row.
         const std::vector<Variant> ids = set()->GetDataKeys();
         ASSERT_GE(ids.size(), 3u);
@@ -461,10 +473,43 @@ TEST_F(AssignmentsWindowOnScreen, ScreenshotsInEnglishAndGerman)
         VizuModule_Tasks::SetCurrentTask(nullptr);
         session->NotifyAllListeners(QStringLiteral("Test"));
 
-        set()->Close(true);
-        session->Destructor();
-        session.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseSession();
+    }
+}
+
+// The bar's letters open their menus (Alt+F File) from the list; in a cell
+// being edited no other Alt and a letter types, and AltGr's characters do.
+// A menu that opens ends the cell's editing, as a click on the bar does.
+TEST_F(AssignmentsWindowOnScreen, AltAndALetterInTheListAndInACellInEnglishAndGerman)
+{
+    SKIP_WITHOUT_X_SERVER();
+    const QString folder = MakeSetFromSample();
+    if (folder.isEmpty()) GTEST_SKIP() << "no samples here";
+    for (const bool german : {false, true}) {
+        const QString language = german ? QStringLiteral("de_DE") : QStringLiteral("en_US");
+        SCOPED_TRACE(language.toStdString());
+        OpenCopyWithThreeRows(folder, language, false);
+        if (HasFatalFailure()) return;
+        set()->SetSelected({set()->GetDataKeys().front()});
+        session->SetChanged(Variant(QMSessionObj::kChangedFrettleSet), true);
+        session->NotifyAllListeners(QStringLiteral("Test"));
+        QTreeWidget* list = window->lsbAssignments();
+        list->setFocus();
+        ASSERT_TRUE(windowtest::WaitFor([&] { return QApplication::focusWidget() == list; }));
+        const auto row = [list] { return list->topLevelItem(0)->text(2); };
+        altkeys::ExpectMenuLettersOpenTheirMenus(*window, list, row, altkeys::BarLetters(german),
+                                                 QStringLiteral("assignments_alt_") + language.left(2));
+
+        ASSERT_TRUE(VizuGUIConstUtil_List::Edit_Cell(list, 0, 2));
+        QLineEdit* cell = EditorAt(0, 2);
+        ASSERT_TRUE(cell);
+        cell->setFocus();
+        ASSERT_TRUE(windowtest::WaitFor([&] { return QApplication::focusWidget() == cell; }));
+        const altkeys::TextOf text = [cell] { return cell->text(); };
+        altkeys::ExpectUnmarkedLettersTypeNothing(cell, text, altkeys::OtherLetters(german));
+        altkeys::ExpectAltGrCharactersTyped(cell, text);
+        QTest::keyClick(cell, Qt::Key_Escape);
+        CloseSession();
     }
 }
 

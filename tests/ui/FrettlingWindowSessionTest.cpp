@@ -23,6 +23,7 @@
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
 #include "model/styles/QMCombStyles.h"
+#include "tests/common/AltKeys.h"
 #include "tests/common/MenuHandlers.h"
 #include "tests/common/RunningTask.h"
 #include "tests/common/TestPaths.h"
@@ -88,7 +89,7 @@ protected:
         QMModule_LoadInfo::Clear();
         QMAssignmentWindow::SetFactory(MakeWindow);
         qmtest::SetupProgramLocalization();
-        qmtest::PreferLanguage(QStringLiteral("en_US"));
+        qmtest::PreferLanguage(Language());
         session = NewSession(true);
         ASSERT_TRUE(session->IsSetup());
         {
@@ -142,6 +143,8 @@ protected:
         IDML_Global::Takedown();
     }
 
+    // The language of the program's texts, chosen before its menu bar is made.
+    virtual QString Language() const { return QStringLiteral("en_US"); }
     std::shared_ptr<QMFrettleSet> Set() const { return session ? session->GetCurrentFrettleSet() : nullptr; }
     void SelectStoryWithText()
     {
@@ -676,5 +679,37 @@ TEST_F(FrettlingWindowMenus, TheBusyRowFollowsARealSaveAndItsCancelStopsIt)
     session->NotifyAllListeners(QStringLiteral("Finished Task"));
     EXPECT_FALSE(window->prbBusy()->isVisible());
 }
+
+// ---- Alt and a letter ---------------------------------------------------------------------------
+
+class FrettlingWindowAltKeysOnScreen : public FrettlingWindowMenus, public ::testing::WithParamInterface<bool>
+{
+protected:
+    QString Language() const override
+    {
+        return GetParam() ? QStringLiteral("de_DE") : QStringLiteral("en_US");
+    }
+};
+
+// With the caret in the frettled text, Alt and a menu's underlined letter
+// opens that menu; no Alt and a letter types into the story, while the
+// characters of AltGr do.
+TEST_P(FrettlingWindowAltKeysOnScreen, AMenusLetterOpensItAndNoAltLetterTypes)
+{
+    SKIP_WITHOUT_X_SERVER();
+    QMEditField* field = Frettled();
+    Focus(field);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    const altkeys::TextOf text = [field] { return field->getDoc()->getText(); };
+    const bool german = GetParam();
+    altkeys::ExpectMenuLettersOpenTheirMenus(*window, field, text, altkeys::BarLetters(german),
+                                             QStringLiteral("frettling_window_alt") +
+                                                 (german ? "_de" : "_en"));
+    altkeys::ExpectUnmarkedLettersTypeNothing(field, text, altkeys::OtherLetters(german));
+    altkeys::ExpectAltGrCharactersTyped(field, text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FrettlingWindowAltKeysOnScreen, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? std::string("de") : std::string("en"); });
 
 } // namespace

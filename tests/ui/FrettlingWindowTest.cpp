@@ -330,8 +330,8 @@ TEST_P(FrettlingWindowLanguageOnScreen, TheEditMenuAfterTypingSpeaksTheWindowsLa
     const QAction* undo = window->MenuBarView()->ActionFor(edit->Child(QStringLiteral("EditUndo")).get());
     const QAction* redo = window->MenuBarView()->ActionFor(edit->Child(QStringLiteral("EditRedo")).get());
     ASSERT_TRUE(undo && redo);
-    EXPECT_EQ(undo->text(), GetParam() ? QStringLiteral("Rückgängig") : QStringLiteral("&Undo Typing"));
-    EXPECT_EQ(redo->text(), GetParam() ? QStringLiteral("Wiederholen") : QStringLiteral("&Redo"));
+    EXPECT_EQ(undo->text(), GetParam() ? QStringLiteral("&Rückgängig") : QStringLiteral("&Undo Typing"));
+    EXPECT_EQ(redo->text(), GetParam() ? QStringLiteral("&Wiederholen") : QStringLiteral("&Redo"));
     QTest::keyClick(menu, Qt::Key_Escape);
 }
 

@@ -3,6 +3,7 @@
 // the swatch in the note's colour, its texts for a new and an existing note
 // in English and German, the text-fit check and the screenshots.
 
+#include "common/AltKeys.h"
 #include "common/ShownText.h"
 #include "common/TextFit.h"
 #include "NoteDialogTestSupport.h"
@@ -165,6 +166,31 @@ TEST_F(NoteDialogOnScreen, TabAndShiftTabMoveTheFocusWhileTheStoryEditorsInsertC
     });
     dialog.ShowModal(assignment, Box(0), false);
     EXPECT_EQ(script.shown, 1);
+}
+
+// The dialog shows no menu bar: Alt and a letter that none of its buttons
+// marks types nothing into the note, while the characters of AltGr do.
+TEST_F(NoteDialogOnScreen, NoAltLetterTypesIntoTheNoteInEitherLanguage)
+{
+    for (const char* code : {"en_US", "de_DE"}) {
+        SCOPED_TRACE(code);
+        UseLanguage(QString::fromLatin1(code));
+        QMNoteDialog dialog;
+        const WhenShown script([&](QMNoteDialog* d) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            QPlainTextEdit* area = d->teaInput();
+            ASSERT_EQ(QApplication::focusWidget(), area);
+            const std::vector<Qt::Key> letters =
+                altkeys::LettersNoButtonMarks(*d, {Qt::Key_E, Qt::Key_Q, Qt::Key_W, Qt::Key_X});
+            ASSERT_GE(letters.size(), 2U);
+            const altkeys::TextOf text = [area] { return area->toPlainText(); };
+            altkeys::ExpectUnmarkedLettersTypeNothing(area, text, letters);
+            altkeys::ExpectAltGrCharactersTyped(area, text);
+            QTest::mouseClick(d->psbOK(), Qt::LeftButton);
+        });
+        dialog.ShowModal(assignment, Box(0), false);
+        EXPECT_EQ(script.shown, 1);
+    }
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 // session's first, so undo and redo follow the assignment's history.
 
 #include "app/SessionTestSupport.h"
+#include "common/PointerSweeps.h"
+#include "common/RunningTask.h"
 #include "common/Samples.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Global.h"
 #include "idml/IDML_NestedObjects.h"
 #include "idml/IDML_Table.h"
+#include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuMenuBarView.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignmentWindow.h"
@@ -17,13 +20,13 @@
 #include "model/notes/QMActions.h"
 #include "model/notes/QMNote.h"
 #include "model/spreads/QMSpreads.h"
-#include "model/spreads/QMStoryPreview.h"
 #include "model/stories/QMStories.h"
 #include "PreviewSamplePackage.h"
 #include "tests/common/GuiTestHelpers.h"
 #include "ui/QMFrettlingWindow.h"
 #include "ui/QMPreviewWindow.h"
 
+#include <QProgressBar>
 #include <QTest>
 
 namespace {
@@ -85,37 +88,18 @@ protected:
         return qobject_cast<QMFrettlingWindow*>(
             VizuModule_WindowManager::GetRegisteredWindow(member.get(), QMFrettlingWindow::kWindowID));
     }
-    // The first canvas point, on a grid, over a story outline or over nothing.
-    QPoint PointOver(bool story) const
+    // The preview on the screen with its story outlines drawn, and the
+    // Frettling window beside it; nil when either is missing.
+    QMFrettlingWindow* FrettlingBesideOutlines()
     {
-        QMPreviewCanvas* canvas = window->cnvPreview();
-        for (int y = 30; y < canvas->height(); y += 7)
-            for (int x = 5; x < canvas->width(); x += 7) {
-                const auto found =
-                    canvas->GetPreviewObject(x - canvas->previewOffsetX(), y - canvas->previewOffsetY());
-                if (story ? std::dynamic_pointer_cast<QMStoryPreview>(found) != nullptr : found == nullptr)
-                    return {x, y};
-            }
-        return {-1, -1};
+        VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.9.0_ShowStoryOverlays"), false, false,
+                                            Variant(true));
+        window->move(0, 0);
+        return QTest::qWaitForWindowExposed(window) ? Frettling() : nullptr;
     }
-
     std::shared_ptr<QMSession> session;
     std::shared_ptr<QMAssignment> member;
     QMPreviewWindow* window = nullptr;
-};
-
-// The show and hide events of a window, in their order.
-class VisibilityEvents : public QObject
-{
-public:
-    explicit VisibilityEvents(QWidget* window) { window->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show) events << QStringLiteral("show");
-        if (event->type() == QEvent::Hide) events << QStringLiteral("hide");
-        return false;
-    }
-    QStringList events;
 };
 
 // A press selects before the Frettling window shows or hides: shown while no
@@ -123,16 +107,12 @@ public:
 // would show it once more.
 TEST_F(PreviewInSession, APressChangesTheFrettlingWindowsVisibilityAtMostOnce)
 {
-    QMFrettlingWindow* frettling = Frettling();
+    QMFrettlingWindow* frettling = FrettlingBesideOutlines();
     ASSERT_NE(frettling, nullptr);
-    VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.9.0_ShowStoryOverlays"), false, false,
-                                        Variant(true));
-    window->move(0, 0);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     int64_t now = 0;
     window->cnvPreview()->SetClock([&now] { return now += 10000; });
-    const QPoint story = PointOver(true);
-    const QPoint empty = PointOver(false);
+    const QPoint story = pointersweeps::PointOver(window->cnvPreview(), true);
+    const QPoint empty = pointersweeps::PointOver(window->cnvPreview(), false);
     ASSERT_NE(story, QPoint(-1, -1)) << "the sample shows no story outline";
     ASSERT_NE(empty, QPoint(-1, -1));
     ASSERT_FALSE(member->cp_Stories()->HasCurrent());
@@ -156,7 +136,7 @@ TEST_F(PreviewInSession, APressChangesTheFrettlingWindowsVisibilityAtMostOnce)
         if (step.closed)
             VizuModule_WindowManager::ShowWindowAndNotify(member.get(), QMFrettlingWindow::kWindowID, false,
                                                           true);
-        VisibilityEvents seen(frettling);
+        pointersweeps::VisibilityEvents seen(frettling);
         const QPoint at = step.onStory ? story : empty;
         QTest::mouseClick(window->cnvPreview(), Qt::LeftButton, {}, at);
         windowtest::FlushEvents();
@@ -165,6 +145,45 @@ TEST_F(PreviewInSession, APressChangesTheFrettlingWindowsVisibilityAtMostOnce)
         EXPECT_EQ(frettling->isVisible(), step.onStory) << step.name;
         EXPECT_TRUE(VizuModule_WindowManager::IsWindowShowing(member.get(), QMFrettlingWindow::kWindowID))
             << step.name;
+    }
+}
+
+// After a press on empty page the window manager layer still has the window
+// as showing: a pointer move over an outline then notified the assignment,
+// and each notification showed the window and hid it again at once.
+TEST_F(PreviewInSession, PointerSweepsNeverFlashTheFrettlingWindow)
+{
+    QMFrettlingWindow* frettling = FrettlingBesideOutlines();
+    ASSERT_NE(frettling, nullptr);
+    pointersweeps::ExpectEachStepChangesTheWindowAtMostOnce(window->cnvPreview(), frettling, member.get(),
+                                                            *member->cp_Stories());
+}
+
+// A task's notifications find the window as the last press left it: busy
+// while a story is current, and never up for a moment without one.
+TEST_F(PreviewInSession, ATasksNotificationsLeaveTheFrettlingWindowAsThePressLeftIt)
+{
+    QMFrettlingWindow* frettling = FrettlingBesideOutlines();
+    ASSERT_NE(frettling, nullptr);
+    QMPreviewCanvas* canvas = window->cnvPreview();
+    int64_t now = 0;
+    canvas->SetClock([&now] { return now += 10000; });
+    for (const bool onStory : {true, false}) {
+        SCOPED_TRACE(onStory ? "a story pressed" : "empty page pressed");
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, pointersweeps::PointOver(canvas, onStory));
+        windowtest::FlushEvents();
+        ASSERT_EQ(frettling->isVisible(), onStory);
+        pointersweeps::VisibilityEvents seen(frettling);
+        VizuModule_Tasks::SetCurrentTask(std::make_shared<qmtest::RunningTask>());
+        member->NotifyAllListeners(QStringLiteral("Running Task"));
+        windowtest::FlushEvents();
+        EXPECT_EQ(frettling->isVisible(), onStory);
+        EXPECT_EQ(frettling->prbBusy()->isVisible(), onStory);
+        VizuModule_Tasks::SetCurrentTask(nullptr);
+        member->NotifyAllListeners(QStringLiteral("Finished Task"));
+        windowtest::FlushEvents();
+        EXPECT_EQ(frettling->isVisible(), onStory);
+        EXPECT_TRUE(seen.events.isEmpty()) << seen.events.join(QLatin1Char(' ')).toStdString();
     }
 }
 

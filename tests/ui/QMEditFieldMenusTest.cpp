@@ -341,7 +341,7 @@ TEST_F(QMEditFieldMenusTest, UpdateMenuBarTreatsBothFieldsAlike)
 }
 
 // The kit names its undo steps in English: a German Edit menu says only
-// "Rückgängig" and "Wiederholen", an English one names the step.
+// "&Rückgängig" and "&Wiederholen", an English one names the step.
 TEST_F(QMEditFieldMenusTest, UndoAndRedoSpeakTheMenusLanguage)
 {
     struct Case
@@ -352,7 +352,7 @@ TEST_F(QMEditFieldMenusTest, UndoAndRedoSpeakTheMenusLanguage)
         const char* redoAfterUndo;
     };
     const Case cases[] = {{false, "&Undo Typing", "&Redo", "&Redo Typing"},
-                          {true, "Rückgängig", "Wiederholen", "Wiederholen"}};
+                          {true, "&Rückgängig", "&Wiederholen", "&Wiederholen"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.german ? "German" : "English");
         UseLanguage(c.german);

@@ -1,5 +1,7 @@
 #include "FTKeyboard.h"
 
+#include "library/localization/VizuKeyboardShortcut.h"
+
 #include <array>
 #include <QKeyEvent>
 
@@ -125,7 +127,7 @@ bool FTKeyboard::isModifierOnly(const QKeyEvent& event)
 
 bool FTKeyboard::isEditingKey(const QKeyEvent& event)
 {
-    if (fromEvent(event).CommandKey()) return false;
+    if (fromEvent(event).CommandKey() || VizuKeyboardShortcut::IsMnemonicKey(event)) return false;
     if (const KeyRow* row = Row(event.key())) {
         // Escape, Clear, Help and the function keys stay with the host's shortcuts.
         return row->text != 0x1B && row->text != 0x10 && row->text != 0x05;

@@ -70,7 +70,8 @@ public:
     static bool isModifierOnly(const QKeyEvent& event);
     // Whether the control edits or moves with the key, so that a shortcut of
     // the host's on the same key does not take it first: text without
-    // Command, Backspace, Delete, Return, Enter, Tab and the caret keys.
+    // Command or Alt, Backspace, Delete, Return, Enter, Tab and the caret
+    // keys. Alt and a letter is a menu's mnemonic.
     static bool isEditingKey(const QKeyEvent& event);
 
     bool AsyncKeyDown(int32_t code) const { return m_key != 0 && m_key == code; }

@@ -5,6 +5,7 @@
 #include "FormattedTextWidget.h"
 #include "idml/IDML_Global.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/localization/VizuKeyboardShortcut.h"
 #include "textkit/base/FTException.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
@@ -93,7 +94,9 @@ bool FormattedTextWidget::event(QEvent* event)
 
 void FormattedTextWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (!getDoc() || FTKeyboard::isModifierOnly(*event) || event->key() == Qt::Key_Backtab) {
+    // Alt and a letter that no menu took types nothing either.
+    if (!getDoc() || FTKeyboard::isModifierOnly(*event) || event->key() == Qt::Key_Backtab ||
+        VizuKeyboardShortcut::IsMnemonicKey(*event)) {
         QWidget::keyPressEvent(event);
         return;
     }

@@ -122,10 +122,10 @@ TEST_F(MenuBarOnScreen, ScreenshotsOfTheOpenFileMenu)
 
     window = Open(QStringLiteral("de_DE"));
     ShootFileMenu(window, bar, QStringLiteral("QMMenuBar_FileMenu_de"),
-                  {"Frettle Set öffnen...", "Frettle Set importieren...", "Zuletzt geöffnete Frettle Sets",
+                  {"Frettle Set ö&ffnen...", "Frettle Set &importieren...", "Zuletzt geöffnete Frettle Sets",
                    "Frettle Set schließen", "-", "Frettle Set aus einem Dokument erzeugen...",
-                   "Ein Dokument aus einer Zuordnung erzeugen...", "-", "Zuordnung speichern",
-                   "Zuordnung zurücksetzen", "-", "Eigenschaften", "-", "Fenster schließen", "Beenden"});
+                   "Ein Dokument aus einer Zuordnung erzeugen...", "-", "Zuordnung &speichern",
+                   "Zuordnung &zurücksetzen", "-", "&Eigenschaften", "-", "Fenster schließen", "&Beenden"});
 }
 
 } // namespace

@@ -118,7 +118,8 @@ TEST(ReferenceTexts, EveryDocumentedTextIsShownOrItsDifferenceIsListed)
     ASSERT_FALSE(rows.empty()) << "reference_texts.tsv missing or empty";
     const QSet<QString> reasons = {QStringLiteral("typo"),     QStringLiteral("grammar"),
                                    QStringLiteral("language"), QStringLiteral("wrong"),
-                                   QStringLiteral("word"),     QStringLiteral("missing")};
+                                   QStringLiteral("word"),     QStringLiteral("missing"),
+                                   QStringLiteral("mnemonic")};
     QSet<QString> seen;
     for (const ReferenceRow& row : rows) {
         const QString where = Where(row);

@@ -125,7 +125,10 @@ TEST(TextRowsStoresTest, MenusHaveTheirTitlesItemsAndShortcuts)
         (row.isMenu ? menus : items) += 1;
         EXPECT_EQ(row.isMenu, row.englishShortcut == nullptr) << row.name;
         if (row.englishShortcut && *row.englishShortcut && !*row.germanShortcut) ++germanWithout;
-        EXPECT_FALSE(QString::fromUtf8(row.german).contains(QLatin1Char('&'))) << row.name;
+        // German marks a menu's letter where English does.
+        EXPECT_EQ(QString::fromUtf8(row.german).contains(QLatin1Char('&')),
+                  QString::fromUtf8(row.english).contains(QLatin1Char('&')))
+            << row.name;
     }
     EXPECT_EQ(menus, 11);
     EXPECT_EQ(items, 83);
@@ -259,7 +262,7 @@ const StoreLookup kLookups[] = {
     {"de_DE", "AssignmentsImport>>MenuItemTitle", "Zuordnung importieren..."},
     {"de_DE", "AssignmentsRemove>>MenuItemTitle", "Ausgewählte Zuordnungen entfernen"},
     {"de_DE", "HelpAbout>>MenuItemTitle", "&Über Quillmate..."},
-    {"de_DE", "ViewMenu>>MenuTitle", "Fenster"},
+    {"de_DE", "ViewMenu>>MenuTitle", "&Fenster"},
     {"de_DE", "Quit>>Caption", "Beenden"},
     {"de_DE", "SendLog>>HelpTag", "Senden, um Kelderan einloggen"},
     {"de_DE", "Dialog>>GeneralError>>Message",

@@ -4,6 +4,7 @@
 // controls that overlap, and answered as a user would. Offscreen the suite
 // skips itself; the program's "_on_screen" test runs it under xvfb-run.
 
+#include "common/AltKeys.h"
 #include "library/ui/VizuDialog_Details.h"
 #include "library/ui/VizuDialog_Input.h"
 #include "library/ui/VizuGUIConstUtil_UI_Input.h"
@@ -58,6 +59,33 @@ TEST_F(InputDetailsDialogsOnScreen, CrashReportInBothLanguages)
                                       nullptr),
                   e_DialogResult::OK);
         EXPECT_EQ(note, prepared + QStringLiteral("\nI was exporting."));
+    }
+}
+
+// Alt and a letter that none of the dialog's buttons marks types nothing
+// into the report; AltGr's characters do.
+TEST_F(InputDetailsDialogsOnScreen, NoAltLetterTypesIntoTheCrashReportInEitherLanguage)
+{
+    for (const QString& language : {QStringLiteral("en_US"), QStringLiteral("de_DE")}) {
+        SCOPED_TRACE(language.toStdString());
+        UseBothTextSystems(language);
+        WhenOnScreen<VizuDialog_Input>([&](VizuDialog_Input& window) {
+            QPlainTextEdit* area = window.teaInput();
+            area->setFocus();
+            ASSERT_TRUE(windowtest::WaitFor([&] { return QApplication::focusWidget() == area; }));
+            const std::vector<Qt::Key> letters =
+                altkeys::LettersNoButtonMarks(window, {Qt::Key_E, Qt::Key_Q, Qt::Key_W, Qt::Key_X});
+            ASSERT_GE(letters.size(), 2U);
+            const altkeys::TextOf text = [area] { return area->toPlainText(); };
+            altkeys::ExpectUnmarkedLettersTypeNothing(area, text, letters);
+            altkeys::ExpectAltGrCharactersTyped(area, text);
+            QTest::mouseClick(window.bbnCancel(), Qt::LeftButton);
+        });
+        QString note;
+        UI::ShowInputDialog(600, 300, UI::g_Icon_Warning, QStringLiteral("CrashDetected"), true,
+                            QStringLiteral("SendLog"), QString(), QStringLiteral("Cancel"), note,
+                            QStringLiteral("Please give us some information about what you were doing..."),
+                            nullptr);
     }
 }
 
