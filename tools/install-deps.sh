@@ -5,7 +5,7 @@
 # installed (tools/desktop-fonts.sh).
 set -euo pipefail
 pkgs=(cmake ninja-build g++ musl-tools ccache pkg-config qt6-base-dev qt6-declarative-dev qt6-translations-l10n libgl-dev
-      libpugixml-dev libzip-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev
+      libpugixml-dev libzip-dev zlib1g-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev
       xvfb zip unzip tzdata util-linux fontconfig libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
       fonts-liberation2 liblcms2-dev libgs-common libhunspell-dev hunspell-en-us hunspell-de-de
       shared-mime-info libglib2.0-bin
