@@ -6,9 +6,9 @@
 // first, compressed), a story that is no XML, cut short or one the design map
 // names and the package lacks, two entries whose names differ only in letter
 // case, or stories that unpack to 3 GiB from a few MiB; a return without its
-// edited document; the return of another set; notes cut short, empty or no
-// XML. Each with what the log says of its refusal and the key of the message
-// the user sees.
+// edited document; the return of another set; notes cut short, empty, no XML
+// or with an element of too many attributes. Each with what the log says of
+// its refusal and the key of the message the user sees.
 
 #include "common/IdmlPackages.h"
 #include "common/RawZip.h"
@@ -200,6 +200,15 @@ inline std::vector<HostileReturn> HostileReturns(const QString& returned, const 
          notesRefused, withNotes("check the second paragraph")},
         {QStringLiteral("NotesEmpty.qmas"), QStringLiteral("are damaged (the file is empty)"), notesRefused,
          withNotes("")},
+        // Well-formed, but the layout application's reader would take minutes over it.
+        {QStringLiteral("NotesManyAttributes.qmas"),
+         QStringLiteral("are damaged (an element carries more than 256 attributes)"), notesRefused,
+         withNotes([] {
+             QByteArray notes("<?xml version=\"1.0\"?><Notes");
+             for (int i = 0; i < 20000; ++i)
+                 notes += " a" + QByteArray::number(i) + "=\"1\"";
+             return notes + "/>";
+         }())},
         {QStringLiteral("Bomb.qmas"), QStringLiteral("unpacks to 250 MiB, more than the"),
          QStringLiteral("AssignmentImport_PackageTooLarge"),
          raw([document](std::vector<RawZipEntry>& entries) {
