@@ -30,6 +30,18 @@ template <typename Text> qsizetype After(const Text& text, qsizetype at, const c
     return text.size();
 }
 
+// Whether the character is a quote or stands between quotes, which it keeps track of.
+bool Quoted(char32_t c, char32_t& quote)
+{
+    if (quote) {
+        if (c == quote) quote = 0;
+        return true;
+    }
+    if (c != '"' && c != '\'') return false;
+    quote = c;
+    return true;
+}
+
 // A declaration ends at the ">" outside quotes and its internal subset.
 template <typename Text> qsizetype AfterDeclaration(const Text& text, qsizetype at)
 {
@@ -37,11 +49,8 @@ template <typename Text> qsizetype AfterDeclaration(const Text& text, qsizetype 
     char32_t quote = 0;
     for (; at < text.size(); ++at) {
         const char32_t c = Unit(text, at);
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '[') {
+        if (Quoted(c, quote)) continue;
+        if (c == '[') {
             ++depth;
         } else if (c == ']') {
             depth = depth > 0 ? depth - 1 : 0;
@@ -74,11 +83,8 @@ template <typename Text> bool HasMore(const Text& text, int most)
             char32_t quote = 0;
             for (++at; at < text.size(); ++at) {
                 const char32_t c = Unit(text, at);
-                if (quote) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '=') {
+                if (Quoted(c, quote)) continue;
+                if (c == '=') {
                     if (++attributes > most) return true;
                 } else if (c == '>') {
                     ++at;
