@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <utility>
 #include <zip.h>
+#include <zlib.h>
 
 namespace {
 
@@ -98,6 +99,17 @@ int SyncFolderOf(const std::string& path)
 {
     const std::string folder = std::filesystem::path(path).parent_path().string();
     return FileWrite::SyncFolder(folder.empty() ? "." : folder);
+}
+
+// Why data read from an entry is not the entry its header describes; empty
+// when size and checksum agree (or the archive states neither).
+QString EntryDamage(const zip_stat_t& st, int64_t total, uLong crc)
+{
+    if ((st.valid & ZIP_STAT_SIZE) && static_cast<zip_uint64_t>(total) != st.size)
+        return QStringLiteral("entry data ends after %1 of its %2 bytes").arg(total).arg(st.size);
+    if ((st.valid & ZIP_STAT_CRC) && static_cast<zip_uint32_t>(crc) != st.crc)
+        return QStringLiteral("entry data does not match its CRC");
+    return {};
 }
 
 } // namespace
@@ -565,8 +577,12 @@ bool ZipReader::Extract(int64_t index, QIODevice& out, int64_t maxBytes)
         m_error = ArchiveErrorText(m_zip);
         return false;
     }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &st);
     QByteArray buffer(kChunk, Qt::Uninitialized);
     int64_t total = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
     bool ok = true;
     for (;;) {
         const zip_int64_t n = zip_fread(file, buffer.data(), static_cast<zip_uint64_t>(buffer.size()));
@@ -583,10 +599,19 @@ bool ZipReader::Extract(int64_t index, QIODevice& out, int64_t maxBytes)
             ok = false;
             break;
         }
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.constData()), static_cast<uInt>(n));
         if (const QString reason = FileWrite::WriteAll(out, buffer.constData(), n); !reason.isEmpty()) {
             m_error = QStringLiteral("write failed: ") + reason;
             ok = false;
             break;
+        }
+    }
+    // This libzip takes a deflated stream that ends early for a whole one, so
+    // an entry cut short would pass as complete.
+    if (ok) {
+        if (const QString damage = EntryDamage(st, total, crc); !damage.isEmpty()) {
+            m_error = damage;
+            ok = false;
         }
     }
     const int closed = zip_fclose(file);

@@ -1,6 +1,8 @@
 #include "layouthost/EngineLoop.h"
 
 #include "framework/ScriptProtocol.h"
+#include "layouthost/EngineDocuments.h"
+#include "layouthost/HostApp.h"
 #include "layouthost/HostTestRequest.h"
 #include "layouthost/RequestReader.h"
 #include "layouthost/ScriptEngine.h"
@@ -41,6 +43,28 @@ bool Reply(int output, const ScriptResult& result)
     return WriteAll(output, ScriptProtocol::Frame(ScriptProtocol::EncodeReply(result)));
 }
 
+// Before each reply the server hears of the documents whenever they changed,
+// so that it can open them again should it have to end this engine.
+bool TellDocuments(int output, ScriptHost& host, std::vector<EngineDocuments::Held>& told)
+{
+    std::vector<EngineDocuments::Held> held = EngineDocuments::Of(host.App().Documents());
+    if (held == told) return true;
+    told = std::move(held);
+    return WriteAll(output, ScriptProtocol::Frame(EngineDocuments::Encode(told)));
+}
+
+// What becomes of the documents when this engine ends after the reply.
+QString EndingNote(const std::vector<EngineDocuments::Held>& held)
+{
+    QStringList reopened;
+    QStringList closed;
+    for (const EngineDocuments::Held& document : held)
+        (EngineDocuments::Reopenable(document) ? reopened : closed) << document.name;
+    return QStringLiteral(" The script engine keeps memory the script took, so it ends and a fresh one "
+                          "starts; its named engines start afresh.") +
+           EngineDocuments::Outcome(reopened, closed);
+}
+
 // Whether memory that a stopped script held is still taken after it has been freed.
 bool StillAboveLimit(uint64_t memoryLimit)
 {
@@ -54,6 +78,7 @@ int Run(ScriptHost& host, int input, int output, uint64_t memoryLimit)
 {
     host.SetMemoryLimit(memoryLimit);
     RequestReader reader;
+    std::vector<EngineDocuments::Held> told;
     char chunk[65536];
     while (true) {
         const ssize_t read = ::read(input, chunk, sizeof(chunk));
@@ -75,8 +100,11 @@ int Run(ScriptHost& host, int input, int output, uint64_t memoryLimit)
                 result.ok = false;
                 result.error = item.error;
             }
+            const bool ending = host.RanOutOfMemory() && StillAboveLimit(memoryLimit);
+            if (!TellDocuments(output, host, told)) return 1;
+            if (ending) result.error += EndingNote(told);
             if (!Reply(output, result)) return 1;
-            if (host.RanOutOfMemory() && StillAboveLimit(memoryLimit)) {
+            if (ending) {
                 qWarning(
                     "layouthost: the engine keeps memory a script took; it ends so that a fresh one starts");
                 return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ScriptProtocol.h"
+#include "layouthost/EngineDocuments.h"
 #include "layouthost/ScriptResult.h"
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <vector>
 
 namespace layouthost {
 
@@ -18,6 +20,8 @@ namespace layouthost {
 // that exhausts memory or crashes the engine ends that process only: the
 // script gets an error and the next script a fresh engine. One script at a
 // time; a script that does not stop at its time limit ends the process.
+// The documents an ended engine held are opened again in the fresh one where
+// their files hold them as they were; the reply names the others as closed.
 class EngineProcess : public QObject
 {
     Q_OBJECT
@@ -38,12 +42,18 @@ public:
     void Run(const ScriptProtocol::Request& request);
     bool IsBusy() const { return m_busy; }
 
+    // How long the documents of an ended engine may take to open again.
+    static constexpr int64_t kReopenLimitMs = 120000;
+
 private:
-    void Send();
+    void Send(const ScriptProtocol::Request& request);
     void OnOutput();
     void OnEnded(int exitCode, QProcess::ExitStatus status);
     void OnOverdue();
     void Finish(const ScriptResult& result);
+    // Opens the documents the ended engine held again, then goes on.
+    void Reopen(std::function<void(const QStringList& reopened, const QStringList& closed)> then);
+    void Reopened(const ScriptResult& reply);
 
     QString m_program;
     QStringList m_arguments;
@@ -56,6 +66,14 @@ private:
     // The running request, sent once more when the engine ended before taking it.
     ScriptProtocol::Request m_request;
     bool m_resent = false;
+    // What the engine last told of its documents.
+    std::vector<EngineDocuments::Held> m_held;
+    // While the documents are opened again: those asked, those closed anyway
+    // and what follows.
+    bool m_reopening = false;
+    QStringList m_reopenAsked;
+    QStringList m_reopenClosed;
+    std::function<void(const QStringList&, const QStringList&)> m_afterReopen;
 };
 
 } // namespace layouthost

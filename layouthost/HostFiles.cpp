@@ -1,5 +1,6 @@
 #include "layouthost/HostFiles.h"
 
+#include "framework/FileRead.h"
 #include "framework/FolderItem.h"
 #include "layouthost/HostReplies.h"
 
@@ -298,10 +299,13 @@ QString HostFiles::PrivateTempPath()
     return QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/layouthost-") + QString::number(::geteuid());
 }
 
-QString HostFiles::NotARegularFile(const QString& path)
+QString HostFiles::NotARegularFile(const QString& path, e_Links links)
 {
     struct stat st = {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    const QByteArray native = QFile::encodeName(path);
+    const int found =
+        links == e_Links::Followed ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st);
+    if (found != 0 || S_ISREG(st.st_mode)) return {};
     QString kind = QStringLiteral("a socket");
     if (S_ISLNK(st.st_mode))
         kind = QStringLiteral("a symbolic link");
@@ -351,7 +355,12 @@ QVariantMap HostFiles::open(const QString& scriptPath, const QString& mode)
     const QChar m = mode.isEmpty() ? QChar() : mode.at(0).toLower();
     auto entry = std::make_unique<OpenFile>(path, m);
     if (m == QLatin1Char('r')) {
-        if (!entry->file.exists() || !entry->file.open(QIODevice::ReadOnly)) return Answer(0);
+        // A FIFO nobody writes would hold the script until its time limit.
+        if (const QString refused = NotARegularFile(path, e_Links::Followed); !refused.isEmpty())
+            return Failure(QStringLiteral("Cannot open \"%1\" to read: %2.").arg(visible(path), refused));
+        if (!entry->file.exists() ||
+            !FileRead::OpenRegular(entry->file, QFile::encodeName(path), FileRead::e_Links::Followed))
+            return Answer(0);
     } else if (m == QLatin1Char('w') || m == QLatin1Char('e') || m == QLatin1Char('a')) {
         if (const QString refused = NotARegularFile(path); !refused.isEmpty())
             return Failure(QStringLiteral("Cannot open \"%1\" to write: %2.").arg(visible(path), refused));

@@ -63,8 +63,8 @@ public:
     // Modes "r" (existing file, read only), "w" (emptied or created), "e"
     // (read and write, created when missing), "a" (writes go to the end).
     // {"value": handle}, 0 when the file cannot be opened; {"error": text}
-    // for a mode that writes where something other than a regular file
-    // stands (a symbolic link, a FIFO, a device, a socket).
+    // where something other than a regular file stands: a FIFO, a device or
+    // a socket (read through a symbolic link, never written through one).
     Q_INVOKABLE QVariantMap open(const QString& path, const QString& mode);
     // {"value": the rest of the file from the current position}, decoded
     // (UTF-8 unless the encoding is a one-byte one); line ends read as LF
@@ -92,8 +92,9 @@ public:
     // Why a whole file must not be written at the path: what stands there,
     // when that is something other than a regular file ("it is a FIFO, not a
     // regular file"); empty when a regular file or nothing stands there. A
-    // symbolic link there is not followed.
-    static QString NotARegularFile(const QString& path);
+    // symbolic link there is not followed unless asked.
+    enum class e_Links { NotFollowed, Followed };
+    static QString NotARegularFile(const QString& path, e_Links links = e_Links::NotFollowed);
     // Why the folder is not private to the owner (a real folder of that owner,
     // mode 0700); empty when it is.
     static QString PrivateFolderProblem(const QString& path, uid_t owner);

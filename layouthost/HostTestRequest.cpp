@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <thread>
 
 namespace layouthost::HostTestRequest {
 
@@ -100,6 +101,12 @@ ScriptResult Handle(ScriptHost& host, const QJsonObject& request, std::chrono::m
         const ScriptCompat::Prepared prepared =
             ScriptCompat::Prepare(request.value(QStringLiteral("script")).toString());
         if (prepared.refusal) return ScriptResult::Failure(Es3Syntax::ErrorText(*prepared.refusal));
+        return {};
+    }
+    if (test == QLatin1String("stall")) {
+        // Native work that no script interrupt reaches, such as a read that blocks.
+        const int ms = std::clamp(request.value(QStringLiteral("ms")).toInt(), 0, kMaxStallMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return {};
     }
     return ScriptResult::Failure(QStringLiteral("Unknown test request: ") + test);

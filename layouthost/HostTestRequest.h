@@ -25,7 +25,11 @@ class ScriptHost;
 //   shown since the last such request and how many answers wait.
 // - {"test": "syntax", "script": text}: the syntax check that every script
 //   passes before it runs, without running it; the error a refused script gets.
+// - {"test": "stall", "ms": milliseconds}: holds the engine in native code
+//   that no interrupt stops, for up to kMaxStallMs, as a blocked read would.
 namespace HostTestRequest {
+
+inline constexpr int kMaxStallMs = 60000;
 
 // Handlers that a choice runs may each take the time limit.
 ScriptResult Handle(ScriptHost& host, const QJsonObject& request, std::chrono::milliseconds limit);

@@ -1,5 +1,7 @@
 #include "layouthost/HostXml.h"
 
+#include "framework/XmlLimits.h"
+
 #include <QVariantList>
 #include <QXmlStreamReader>
 #include <vector>
@@ -107,6 +109,11 @@ QVariantMap HostXml::parse(const QString& text, bool ignoreWhitespace, bool igno
         return {{QStringLiteral("ok"), true},
                 {QStringLiteral("node"), Leaf(QStringLiteral("text"), {}, text)}};
 
+    // Before any reader: the stream reader's own cost grows with the square of
+    // an element's attributes, its count of the nodes too.
+    if (XmlLimits::HasElementWithMoreAttributes(text))
+        return TooLarge(QStringLiteral("has an element of more than %1 attributes")
+                            .arg(XmlLimits::kMaxAttributesPerElement));
     if (HoldsMoreNodes(text, kMaxNodes))
         return TooLarge(QStringLiteral("holds more than %1 elements, attributes and texts").arg(kMaxNodes));
     const Options options{ignoreWhitespace, ignoreComments, ignoreProcessingInstructions};

@@ -6,6 +6,7 @@
 #include "framework/OpenDialog.h"
 #include "framework/Trash.h"
 #include "framework/XmlDocument.h"
+#include "framework/XmlLimits.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_FolderItem.h"
@@ -81,6 +82,11 @@ bool CheckReturnedNotes(const FolderItemPtr& returned, const FolderItemPtr& note
         if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("they cannot be read");
         const QByteArray bytes = file.readAll();
         if (bytes.trimmed().isEmpty()) return QStringLiteral("the file is empty");
+        // The layout application reads the notes with a reader that would spend
+        // minutes on such an element.
+        if (XmlLimits::HasElementWithMoreAttributes(bytes))
+            return QStringLiteral("an element carries more than %1 attributes")
+                .arg(XmlLimits::kMaxAttributesPerElement);
         try {
             const XmlDocumentPtr document = XmlDocument::Create();
             document->LoadXml(bytes);

@@ -3,11 +3,12 @@
 // Returned ".qmas" files nobody should trust, each made from a sound return:
 // an edited document ("Frettled.idml") that is no zip, holds only a mimetype
 // and a read-me, has a mimetype that lies (another type, empty, missing, not
-// first, compressed), a story that is no XML or one the design map names and
-// the package lacks, two entries whose names differ only in letter case, or
-// stories that unpack to 3 GiB from a few MiB; a return without its edited
-// document; the return of another set; notes cut short, empty or no XML. Each with what the
-// log says of its refusal and the key of the message the user sees.
+// first, compressed), a story that is no XML, cut short or one the design map
+// names and the package lacks, two entries whose names differ only in letter
+// case, or stories that unpack to 3 GiB from a few MiB; a return without its
+// edited document; the return of another set; notes cut short, empty, no XML
+// or with an element of too many attributes. Each with what the log says of
+// its refusal and the key of the message the user sees.
 
 #include "common/IdmlPackages.h"
 #include "common/RawZip.h"
@@ -142,6 +143,19 @@ inline std::vector<HostileReturn> HostileReturns(const QString& returned, const 
         return QString();
     }();
 
+    // The return with an edited document written byte by byte from these entries.
+    const auto raw = [&returning](std::function<void(std::vector<RawZipEntry>&)> make) {
+        return returning([make](const QString& scratch) {
+            std::vector<RawZipEntry> entries;
+            make(entries);
+            if (!WriteRawZip(scratch, entries)) return QByteArray();
+            QFile file(scratch);
+            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            file.remove();
+            return bytes;
+        });
+    };
+
     const QString refused = QStringLiteral("AssignmentImport_PackageRefused");
     const QString notesRefused = QStringLiteral("AssignmentImport_NotesRefused");
     std::vector<HostileReturn> cases = {
@@ -186,9 +200,18 @@ inline std::vector<HostileReturn> HostileReturns(const QString& returned, const 
          notesRefused, withNotes("check the second paragraph")},
         {QStringLiteral("NotesEmpty.qmas"), QStringLiteral("are damaged (the file is empty)"), notesRefused,
          withNotes("")},
+        // Well-formed, but the layout application's reader would take minutes over it.
+        {QStringLiteral("NotesManyAttributes.qmas"),
+         QStringLiteral("are damaged (an element carries more than 256 attributes)"), notesRefused,
+         withNotes([] {
+             QByteArray notes("<?xml version=\"1.0\"?><Notes");
+             for (int i = 0; i < 20000; ++i)
+                 notes += " a" + QByteArray::number(i) + "=\"1\"";
+             return notes + "/>";
+         }())},
         {QStringLiteral("Bomb.qmas"), QStringLiteral("unpacks to 250 MiB, more than the"),
-         QStringLiteral("AssignmentImport_PackageTooLarge"), returning([document](const QString& scratch) {
-             std::vector<RawZipEntry> entries;
+         QStringLiteral("AssignmentImport_PackageTooLarge"),
+         raw([document](std::vector<RawZipEntry>& entries) {
              for (const PackageEntry& entry : document)
                  if (!entry.name.startsWith(QLatin1String("Stories/")))
                      entries.push_back(StoredEntry(entry.name.toUtf8(), entry.bytes));
@@ -197,11 +220,18 @@ inline std::vector<HostileReturn> HostileReturns(const QString& returned, const 
                  entries.push_back(bomb);
                  entries.back().name = "Stories/Story_b" + QByteArray::number(i) + ".xml";
              }
-             if (!WriteRawZip(scratch, entries)) return QByteArray();
-             QFile file(scratch);
-             const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-             file.remove();
-             return bytes;
+         })},
+        // Its headers state the story's size and checksum; its deflated data is gone.
+        {QStringLiteral("StoryCut.qmas"),
+         QStringLiteral("\" cannot be unpacked: entry data ends after 0 of its"), refused,
+         raw([document, firstStoryName](std::vector<RawZipEntry>& entries) {
+             for (const PackageEntry& entry : document) {
+                 entries.push_back(StoredEntry(entry.name.toUtf8(), entry.bytes));
+                 if (entry.name == firstStoryName) {
+                     entries.back().data.clear();
+                     entries.back().method = 8;
+                 }
+             }
          })},
         {QStringLiteral("NoDocument.qmas"), QStringLiteral("it holds no edited document"), refused,
          [sent, name](const QString& path) {

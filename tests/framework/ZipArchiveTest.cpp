@@ -1,6 +1,7 @@
 #include "framework/ZipArchive.h"
 
 #include "common/ArchiveTools.h"
+#include "common/FileContents.h"
 #include "common/TestHome.h"
 
 #include <algorithm>
@@ -185,6 +186,61 @@ TEST_F(ZipArchiveTest, OpeningToldApartByStatus)
     EXPECT_EQ(ZipReader::OpenFile(dir + QStringLiteral("/text.zip"))->Status(), ZipReader::kBadZipFile);
     EXPECT_EQ(ZipReader::OpenBytes("PK\3\4 short")->Status(), ZipReader::kBadZipFile);
     EXPECT_EQ(ZipReader::OpenFile(dir + QStringLiteral("/missing.zip"))->Status(), ZipReader::kParamError);
+}
+
+// A deflated entry "cut.txt" whose headers claim 1 byte and its CRC, with no
+// compressed data at all.
+const QByteArray kCutEntry =
+    QByteArray::fromBase64("UEsDBBQAAAAIAIMYIlCDFtz/AAAAAAEAAAAHAAAAY3V0LnR4dKsAAFBLAQIUAxQAAAAIAIMYIlCDFtz/"
+                           "AAAAAAEAAAAHAAAAAAAAAAAAAACAAQAA"
+                           "AABjdXQudHh0UEsFBgAAAAABAAEANQAAACgAAAAAAA==");
+
+// Sets a little-endian 32-bit field of both headers of the only entry.
+QByteArray WithBothHeaders(QByteArray bytes, int localOffset, int centralOffset, quint32 value)
+{
+    const int central = bytes.indexOf("PK\1\2");
+    for (const int at : {localOffset, central + centralOffset})
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+    return bytes;
+}
+
+TEST_F(ZipArchiveTest, AnEntryWhoseDataIsNotItsStatedSizeAndChecksumIsDamaged)
+{
+    ZipWriter writer(archive);
+    ASSERT_TRUE(
+        writer.AddData(QStringLiteral("a.txt"), QByteArray("hello hello"), QDateTime::currentDateTime()));
+    ASSERT_TRUE(writer.Close());
+    const QByteArray good = qmtest::ReadBytes(archive);
+    constexpr int kLocalCrc = 14, kLocalSize = 22, kCentralCrc = 16, kCentralSize = 24;
+
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } damaged[] = {
+        {"deflated data cut to nothing", kCutEntry},
+        {"stated one byte longer", WithBothHeaders(good, kLocalSize, kCentralSize, 12)},
+        {"stated with another checksum", WithBothHeaders(good, kLocalCrc, kCentralCrc, 0x12345678)},
+    };
+    for (const auto& c : damaged) {
+        const auto reader = ZipReader::OpenBytes(c.bytes);
+        ASSERT_EQ(reader->Status(), ZipReader::kOk) << c.what;
+        ASSERT_EQ(reader->Count(), 1) << c.what;
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_FALSE(reader->Extract(0, buffer, 1024))
+            << c.what << ": read " << out.size() << " bytes as whole";
+        EXPECT_FALSE(reader->ErrorText().isEmpty()) << c.what;
+    }
+
+    const auto reader = ZipReader::OpenBytes(good);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(reader->Extract(0, buffer, 1024)) << reader->ErrorText().toStdString();
+    EXPECT_EQ(out, "hello hello");
 }
 
 } // namespace

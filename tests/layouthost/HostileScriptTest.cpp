@@ -2,13 +2,17 @@
 // a script error and the host takes the next script, those the host bounds
 // with the documents it holds still open; scripts run one at a time yet no
 // client waits past its own time limit.
+#include "framework/ScriptClient.h"
 #include "LayoutHostProgram.h"
 #include "tests/common/LayoutPackage.h"
 #include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QJsonObject>
 #include <QLocalSocket>
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,13 +37,25 @@ TEST_F(HostileScriptTest, EachEndsInAScriptErrorAndTheHostGoesOn)
 {
     const QString folder = qmtest::MakeTempFolder(QStringLiteral("hostile"));
     ASSERT_TRUE(qmtest::WriteLayoutPackage(folder + QStringLiteral("/layout.indd")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/fifo")).constData(), 0600), 0);
+    QFile large(folder + QStringLiteral("/large"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(qint64{65} * 1024 * 1024));
+    large.close();
     const QString open =
         QStringLiteral("if (!app.documents.length) app.open(File(\"%1/layout.indd\"), false);\n"
                        "app.documents.length;")
             .arg(folder);
     const HostileCase cases[] = {
+        {"a read of more than a script may read",
+         "var f = File('$FOLDER/large'); f.open('r'); f.read().length;",
+         "Out of memory: \"$FOLDER/large\" holds more than the 64 MiB a script reads at once", true},
         {"a read without end", "var f = File('/dev/zero'); f.open('r'); f.read().length;",
-         "Out of memory: \"/dev/zero\" holds more than the 64 MiB a script reads at once", true},
+         "Cannot open \"/dev/zero\" to read: it is a device, not a regular file.", true},
+        {"a read of a FIFO nobody writes", "var f = File('$FOLDER/fifo'); f.open('r'); f.read().length;",
+         "Cannot open \"$FOLDER/fifo\" to read: it is a FIFO, not a regular file.", true},
+        {"an element of 100,000 attributes",
+         "var s = '<Notes'; for (var i = 0; i < 100000; i++) s += ' a' + i + '=\"1\"'; new XML(s + '/>');",
+         "Out of memory: the XML text has an element of more than 256 attributes", true},
         {"20 MB of XML", "new XML('<a>' + new Array(2500001).join('<b>x</b>') + '</a>').children().length();",
          "Out of memory: the XML text holds more than 200000 elements", true},
         {"deep document", "new XML('<a>' + new Array(20001).join('<b>') + '</a>');",
@@ -56,15 +72,15 @@ TEST_F(HostileScriptTest, EachEndsInAScriptErrorAndTheHostGoesOn)
     };
     for (const HostileCase& c : cases) {
         ASSERT_EQ(Run(open).result, QStringLiteral("1")) << c.what;
-        const ScriptResult result = Run(QString::fromUtf8(c.script), 60000);
+        const ScriptResult result =
+            Run(QString::fromUtf8(c.script).replace(QStringLiteral("$FOLDER"), folder), 60000);
         EXPECT_FALSE(result.ok) << c.what;
-        EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.error)))
+        EXPECT_TRUE(
+            result.error.contains(QString::fromUtf8(c.error).replace(QStringLiteral("$FOLDER"), folder)))
             << c.what << ": " << result.error.toStdString();
         const ScriptResult next = Run(QStringLiteral("1 + 1"));
         EXPECT_EQ(next.result, QStringLiteral("2")) << "after " << c.what << ": " << next.error.toStdString();
-        if (c.keepsDocuments) {
-            EXPECT_EQ(Run(QStringLiteral("app.documents.length;")).result, QStringLiteral("1")) << c.what;
-        }
+        EXPECT_EQ(Run(QStringLiteral("app.documents.length;")).result, QStringLiteral("1")) << c.what;
     }
 }
 
@@ -76,6 +92,45 @@ TEST_F(HostileScriptTest, AScriptRunsNoLongerThanItsCallersTimeLimit)
     EXPECT_TRUE(result.error.contains(QStringLiteral("time limit"))) << result.error.toStdString();
     // Stopped, not ended: the engine keeps what ran before the stop.
     EXPECT_EQ(Run(QStringLiteral("#targetengine \"loop\"\nbefore + 1;")).result, QStringLiteral("8"));
+}
+
+TEST_F(HostileScriptTest, AnEngineEndedPastItsTimeLimitOpensItsDocumentsAgainOrNamesThemClosed)
+{
+    const QString folder = qmtest::MakeTempFolder(QStringLiteral("ended"));
+    for (const char* name : {"kept.indd", "changed.indd", "converted.idml"})
+        ASSERT_TRUE(qmtest::WriteLayoutPackage(folder + QLatin1Char('/') + QLatin1String(name)));
+    ASSERT_EQ(
+        Run(QStringLiteral("app.open(File(\"%1/kept.indd\"), true);\n"
+                           "app.open(File(\"%1/changed.indd\"), false).insertLabel(\"mark\", \"new\");\n"
+                           "app.open(File(\"%1/converted.idml\"), false);\n"
+                           "app.documents.length;")
+                .arg(folder))
+            .result,
+        QStringLiteral("3"));
+    const QString untitled = Run(QStringLiteral("app.documents[2].name;")).result;
+
+    // Held in native code past its limit and the grace after it, the engine is ended.
+    ScriptProtocol::Request stall(QString(), 300);
+    stall.test =
+        QJsonObject{{QStringLiteral("test"), QStringLiteral("stall")}, {QStringLiteral("ms"), 20000}};
+    const ScriptResult ended = ScriptClient::Send(m_name, stall, 30000);
+    EXPECT_FALSE(ended.ok);
+    EXPECT_TRUE(ended.error.contains(QStringLiteral("did not stop at its time limit of")))
+        << ended.error.toStdString();
+    EXPECT_TRUE(ended.error.contains(
+        QStringLiteral("The documents it held were opened again from their files: \"kept.indd\".")))
+        << ended.error.toStdString();
+    EXPECT_TRUE(ended.error.contains(
+        QStringLiteral("These documents it held were closed without saving: \"changed.indd\", \"%1\".")
+            .arg(untitled)))
+        << ended.error.toStdString();
+
+    // The document opened before is there as it was, with its window, and usable.
+    EXPECT_EQ(Run(QStringLiteral("var d = app.documents[0];\n"
+                                 "[app.documents.length, d.name, d.visible, d.modified, d.stories.length > 0]"
+                                 ".join(\"|\");"))
+                  .result,
+              QStringLiteral("1|kept.indd|true|false|true"));
 }
 
 TEST_F(HostileScriptTest, AWaitingClientGetsItsAnswerOrABusyError)

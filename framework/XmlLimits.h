@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QStringView>
+
+// Bounds on XML from outside that hold before any parser reads it. A reader
+// that checks each attribute against the element's others spends the square
+// of their number on one element: tens of thousands of attributes keep it
+// busy for minutes, where the files read here carry a handful.
+namespace XmlLimits {
+
+inline constexpr int kMaxAttributesPerElement = 256;
+
+// Whether a start tag of the text carries more than `most` attributes, found
+// by one pass over its characters (quoted values, comments, character data,
+// processing instructions and a document type declaration are passed over).
+// Text that is no well-formed XML is counted as far as it goes; the parser
+// that reads it next refuses it.
+bool HasElementWithMoreAttributes(QStringView text, int most = kMaxAttributesPerElement);
+bool HasElementWithMoreAttributes(QByteArrayView utf8, int most = kMaxAttributesPerElement);
+
+} // namespace XmlLimits
