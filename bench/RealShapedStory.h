@@ -128,7 +128,7 @@ inline QStringList RealShapedStory(int pages)
     return ShapedStory(pages, StoryParagraph);
 }
 
-// Each paragraph the passage's next characters, read round and round.
+// Each paragraph the passage's next words, read round and round.
 inline QStringList RealShapedStory(int pages, const QString& prose)
 {
     qsizetype at = 0;
@@ -139,6 +139,12 @@ inline QStringList RealShapedStory(int pages, const QString& prose)
             paragraph += QStringView(prose).mid(at, take);
             at = (at + take) % prose.size();
             if (paragraph.size() < length && at == 0) paragraph += QLatin1Char(' ');
+        }
+        // A paragraph ends with a word: the rest of a word cut goes on the next.
+        const qsizetype space = paragraph.lastIndexOf(QLatin1Char(' '));
+        if (space > 0 && prose.at(at) != QLatin1Char(' ')) {
+            at = (at - (paragraph.size() - space) + prose.size()) % prose.size();
+            paragraph.truncate(space);
         }
         return paragraph.trimmed();
     });
