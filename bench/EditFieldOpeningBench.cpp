@@ -92,67 +92,58 @@ int TextWidth(const QMEditField& field)
     return field.getDisplayWidth();
 }
 
-// Arguments: the text, the pages, the view. The time is the opening's.
-void BM_EditFieldOpenStory(benchmark::State& state)
+// Arguments: the text, the pages, the view. The time is the opening's or,
+// widening, the widening's: the field widened as the window widens it, laid
+// out again and painted.
+void OpenStory(benchmark::State& state, bool widening)
 {
     VizuModule_Log::TestCapture quiet;
     const QString text = StoryText(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const auto view = static_cast<View>(state.range(2));
     double own = 0.0;
     double peer = 0.0;
+    double linesOpened = 0.0;
     double lines = 0.0;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        auto start = Clock::now();
         bench::Field made = bench::NewField(view, text);
         QMEditField& field = *made.field;
         field.repaint();
-        const double took = SecondsSince(start);
+        double took = SecondsSince(start);
+        linesOpened = lines = field.getDoc()->getLineCount();
+        Peer qt(view == View::Wrapped);
+        double qtTook = qt.open(text, TextWidth(field));
+        if (widening) {
+            QApplication::processEvents();
+            start = Clock::now();
+            field.QWidget::resize(kWide, kHeight);
+            field.resize();
+            field.adjustPageSize();
+            field.repaint();
+            QApplication::processEvents();
+            took = SecondsSince(start);
+            lines = field.getDoc()->getLineCount();
+            qtTook = qt.widen(TextWidth(field));
+        }
         state.SetIterationTime(took);
         own += took;
-        lines = field.getDoc()->getLineCount();
-        peer += Peer(view == View::Wrapped).open(text, TextWidth(field));
+        peer += qtTook;
     }
+    if (widening && view == View::Wrapped && lines >= linesOpened)
+        state.SkipWithError("the text did not flow wider");
     state.counters["characters"] = static_cast<double>(text.size());
     state.counters["lines"] = lines;
     state.counters["x_qtextdocument"] = own / peer;
 }
 
-// The same, the time the widening's: the field widened as the window widens
-// it, laid out again and painted.
+void BM_EditFieldOpenStory(benchmark::State& state)
+{
+    OpenStory(state, false);
+}
+
 void BM_EditFieldWidenStory(benchmark::State& state)
 {
-    VizuModule_Log::TestCapture quiet;
-    const QString text = StoryText(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const auto view = static_cast<View>(state.range(2));
-    double own = 0.0;
-    double peer = 0.0;
-    double linesBefore = 0.0;
-    double linesAfter = 0.0;
-    for (auto _ : state) {
-        bench::Field made = bench::NewField(view, text);
-        QMEditField& field = *made.field;
-        field.repaint();
-        QApplication::processEvents();
-        linesBefore = field.getDoc()->getLineCount();
-        Peer qt(view == View::Wrapped);
-        qt.open(text, TextWidth(field));
-        const auto start = Clock::now();
-        field.QWidget::resize(kWide, kHeight);
-        field.resize();
-        field.adjustPageSize();
-        field.repaint();
-        QApplication::processEvents();
-        const double took = SecondsSince(start);
-        state.SetIterationTime(took);
-        own += took;
-        linesAfter = field.getDoc()->getLineCount();
-        peer += qt.widen(TextWidth(field));
-    }
-    if (view == View::Wrapped && linesAfter >= linesBefore)
-        state.SkipWithError("the text did not flow wider");
-    state.counters["characters"] = static_cast<double>(text.size());
-    state.counters["lines"] = linesAfter;
-    state.counters["x_qtextdocument"] = own / peer;
+    OpenStory(state, true);
 }
 
 void Rows(benchmark::internal::Benchmark* rows)
