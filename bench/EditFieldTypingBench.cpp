@@ -24,11 +24,7 @@
 // the next ones where it is shorter than 850 characters.
 
 #include "framework/XmlDocument.h"
-#include "GuiApplication.h"
-#include "idml/IDML_Footnote.h"
-#include "idml/IDML_Global.h"
 #include "idml/IDML_Story.h"
-#include "idml/IDML_Table.h"
 #include "IdmlBenchStories.h"
 #include "library/files/VizuModule_Log.h"
 #include "model/assignment/QMAssignment.h"
@@ -36,6 +32,7 @@
 #include "model/styles/QMColors.h"
 #include "model/styles/QMStyles.h"
 #include "RealShapedStory.h"
+#include "StoryField.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/paragraph/FTParagraph.h"
 #include "ThreadTime.h"
@@ -61,7 +58,7 @@ constexpr int kKeys = 1'000;
 
 const QString& kSentence = bench::kStorySentence;
 
-enum class View { Wrapped, Page, Unwrapped };
+using bench::View;
 
 double Percentile(std::vector<double> values, double fraction)
 {
@@ -70,55 +67,8 @@ double Percentile(std::vector<double> values, double fraction)
     return values.at(static_cast<size_t>(at));
 }
 
-struct Field
-{
-    std::shared_ptr<QMAssignment> assignment;
-    std::unique_ptr<QMEditField> field;
-    // What the field's text came from, kept while it is typed into.
-    std::vector<std::shared_ptr<const void>> kept;
-};
-
-// The field as the Frettling window holds it: bound to an assignment, 700 by
-// 520, text at 12, filled, in the view asked for, shown with the focus.
-Field NewField(View view, const std::function<void(Field&)>& fill)
-{
-    EnsureGuiApplication();
-    IDML_Global::Setup();
-    IDML_Table::Register();
-    IDML_Footnote::Register();
-    Field made;
-    made.assignment = QMAssignment::New(nullptr);
-    made.field = std::make_unique<QMEditField>();
-    QMEditField& field = *made.field;
-    field.Setup(made.assignment);
-    field.resize(700, 520);
-    field.setDefaultFontSize(12);
-    field.open();
-    fill(made);
-    switch (view) {
-    case View::Wrapped:
-        field.setEditViewMode(0.01);
-        break;
-    case View::Page:
-        field.setPageViewMode();
-        break;
-    case View::Unwrapped:
-        // As the Frettling window unwraps: a page wide enough that lines
-        // break only at paragraph ends.
-        field.setNormalViewMode();
-        field.adjustPageSize();
-        break;
-    }
-    field.show();
-    field.setFocus();
-    QApplication::setActiveWindow(&field);
-    return made;
-}
-
-Field NewField(View view, const QString& text)
-{
-    return NewField(view, [&text](Field& made) { made.field->setText(text); });
-}
+using bench::Field;
+using bench::NewField;
 
 void BM_EditFieldTyping(benchmark::State& state)
 {

@@ -11,17 +11,20 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <QtMath>
+#include <utility>
 
 namespace {
 
 constexpr int kMaxCachedFonts = 256;
-// Fonts whose characters are kept, and neighbour pairs kept per font before
-// the font's pairs are measured afresh: a few megabytes at most.
+// Fonts whose characters are kept, and pairs beyond Latin-1 kept per font
+// before that font's are measured afresh.
 constexpr qsizetype kMaxCharacterFonts = 32;
 constexpr qsizetype kMaxCachedPairs = 1 << 15;
 
-// Rows of neighbour pairs kept per font before they are measured afresh.
-constexpr int kMaxLatinPairRows = 64;
+// Rows of Latin-1 pairs (2 KB each) kept over all fonts, 8 MB. A font needs
+// at most 256, so every row a text needs stays whatever its alphabet; only
+// the rows of the font used longest ago make room for another font's.
+constexpr int kMaxLatinPairRows = 4096;
 constexpr char32_t kLatinEnd = 256;
 
 // Where a text may be cut into pieces set one after the other without moving
@@ -93,6 +96,17 @@ double SetPiece(const QFont& font, const QString& piece, double x, FTCharacterPl
 }
 
 } // namespace
+
+FTQtTextMeasurer::FTQtTextMeasurer()
+    : FTQtTextMeasurer(
+          [](const QFontMetricsF& metrics, const QString& text) { return metrics.horizontalAdvance(text); })
+{
+}
+
+FTQtTextMeasurer::FTQtTextMeasurer(PlatformAdvance platformAdvance)
+    : m_platformAdvance(std::move(platformAdvance))
+{
+}
 
 std::vector<FTCharacterPlace> FTQtTextMeasurer::characterPlaces(const FTFont& font, const QString& text) const
 {
@@ -183,6 +197,22 @@ double FTQtTextMeasurer::stringWidth(const FTFont& font, const QString& text) co
     return QFontMetricsF(makeFont(font)).horizontalAdvance(text);
 }
 
+void FTQtTextMeasurer::makeRoomForLatinPairRow(const CharacterWidths& needing) const
+{
+    while (m_latinPairRows >= kMaxLatinPairRows) {
+        CharacterWidths* oldest = nullptr;
+        for (const std::shared_ptr<CharacterWidths>& widths : std::as_const(m_characters))
+            if (widths.get() != &needing && widths->latinPairRows > 0 &&
+                (!oldest || widths->lastUse < oldest->lastUse))
+                oldest = widths.get();
+        if (!oldest) return;
+        for (std::unique_ptr<CharacterWidths::Row>& row : oldest->latinPairs)
+            row.reset();
+        m_latinPairRows -= oldest->latinPairRows;
+        oldest->latinPairRows = 0;
+    }
+}
+
 FTTextAdvances FTQtTextMeasurer::advances(const FTFont& font, const QString& text) const
 {
     const FTFont key = keyOf(font);
@@ -190,15 +220,19 @@ FTTextAdvances FTQtTextMeasurer::advances(const FTFont& font, const QString& tex
     std::optional<QFontMetricsF> metrics;
     const auto measure = [&](const char32_t* codes, qsizetype count) {
         if (!metrics) metrics.emplace(makeFont(font));
-        return metrics->horizontalAdvance(QString::fromUcs4(codes, count));
+        return m_platformAdvance(*metrics, QString::fromUcs4(codes, count));
     };
     QMutexLocker lock(&m_mutex);
     auto entry = m_characters.find(key);
     if (entry == m_characters.end()) {
-        if (m_characters.size() >= kMaxCharacterFonts) m_characters.clear();
+        if (m_characters.size() >= kMaxCharacterFonts) {
+            m_characters.clear();
+            m_latinPairRows = 0;
+        }
         entry = m_characters.insert(key, std::make_shared<CharacterWidths>());
     }
     const std::shared_ptr<CharacterWidths> widths = *entry;
+    widths->lastUse = ++m_advancesAsked;
     if (widths->adjustment.size() > kMaxCachedPairs) widths->adjustment.clear();
 
     const auto advanceOf = [&](char32_t code) {
@@ -219,14 +253,11 @@ FTTextAdvances FTQtTextMeasurer::advances(const FTFont& font, const QString& tex
         if (before < kLatinEnd && code < kLatinEnd) {
             std::unique_ptr<CharacterWidths::Row>& row = widths->latinPairs[before];
             if (!row) {
-                if (widths->latinPairRows >= kMaxLatinPairRows) {
-                    for (std::unique_ptr<CharacterWidths::Row>& other : widths->latinPairs)
-                        other.reset();
-                    widths->latinPairRows = 0;
-                }
+                makeRoomForLatinPairRow(*widths);
                 row = std::make_unique<CharacterWidths::Row>();
                 row->fill(std::numeric_limits<double>::quiet_NaN());
                 ++widths->latinPairRows;
+                ++m_latinPairRows;
             }
             double& known = (*row)[code];
             if (std::isnan(known)) known = measurePair(before, code);

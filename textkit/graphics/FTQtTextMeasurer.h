@@ -3,16 +3,28 @@
 #include "textkit/graphics/FTTextMeasurer.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <QFont>
 #include <QHash>
 #include <QMutex>
+
+class QFontMetricsF;
 
 // Metrics from the platform's fonts (fontconfig), sized in pixels so that the
 // screen's resolution never enters. Needs a QGuiApplication.
 class FTQtTextMeasurer final : public FTTextMeasurer
 {
 public:
+    // The platform's advance of a text in a font, which advances asks only
+    // for a character or a pair new to the font.
+    using PlatformAdvance = std::function<double(const QFontMetricsF& metrics, const QString& text)>;
+
+    FTQtTextMeasurer();
+    // Asking the platform through the function (a test counts the questions).
+    explicit FTQtTextMeasurer(PlatformAdvance platformAdvance);
+
     int textAscent(const FTFont& font) const override;
     int textHeight(const FTFont& font) const override;
     double stringWidth(const FTFont& font, const QString& text) const override;
@@ -49,13 +61,21 @@ private:
         Row latin;
         std::array<std::unique_ptr<Row>, 256> latinPairs; // by the first character
         int latinPairRows = 0;
+        uint64_t lastUse = 0; // the measurer's count of advances when last asked
         QHash<char32_t, double> advance;
         QHash<quint64, double> adjustment;
     };
+    // Within the rows kept over all fonts, by dropping the rows of the other
+    // fonts used longest ago. Under the mutex.
+    void makeRoomForLatinPairRow(const CharacterWidths& needing) const;
+
+    PlatformAdvance m_platformAdvance;
 
     // Only plain numbers are cached: font objects must not outlive the
     // application that made them.
     mutable QMutex m_mutex;
     mutable QHash<FTFont, VerticalMetrics> m_vertical;
     mutable QHash<FTFont, std::shared_ptr<CharacterWidths>> m_characters;
+    mutable int m_latinPairRows = 0; // over all fonts
+    mutable uint64_t m_advancesAsked = 0;
 };

@@ -63,24 +63,14 @@ std::shared_ptr<FTParagraphProxy> FTPage::getParagraph(int32_t index) const
 
 void FTPage::insertParagraphs(int32_t index, const std::vector<std::shared_ptr<FTParagraphProxy>>& slices)
 {
-    const auto at = paragraphs.begin() + std::clamp<std::ptrdiff_t>(index, 0, getParagraphCount());
-    paragraphs.insert(at, slices.begin(), slices.end());
+    paragraphs.insert(static_cast<size_t>(std::clamp(index, 0, getParagraphCount())), slices);
     for (const auto& slice : slices)
         slice->setPage(*this);
 }
 
 void FTPage::removeProxy(int32_t id, int32_t likelyIndex)
 {
-    if (likelyIndex >= 0 && likelyIndex < getParagraphCount()) {
-        const auto likely = paragraphs.begin() + likelyIndex;
-        if (*likely && (*likely)->getProxyId() == id) {
-            paragraphs.erase(likely);
-            return;
-        }
-    }
-    const auto found = std::find_if(paragraphs.begin(), paragraphs.end(),
-                                    [id](const auto& slice) { return slice && slice->getProxyId() == id; });
-    if (found != paragraphs.end()) paragraphs.erase(found);
+    paragraphs.removeFirst(id, likelyIndex);
 }
 
 void FTPage::removeParagraph(int32_t index)
@@ -89,13 +79,76 @@ void FTPage::removeParagraph(int32_t index)
     if (!slice) return;
     slice->clear();
     // Clearing took it out only when the slice names this page.
-    std::erase(paragraphs, slice);
+    paragraphs.remove(slice);
 }
 
 void FTPage::audit()
 {
     for (const auto& slice : paragraphs)
         if (slice) slice->audit();
+}
+
+// ---- The list of slices --------------------------------------------------------------------
+
+void FTPage::SliceList::clear()
+{
+    m_slices.clear();
+    m_holes = 0;
+    m_lastTaken = 0;
+}
+
+void FTPage::SliceList::push_back(Slice slice)
+{
+    settled();
+    m_slices.push_back(std::move(slice));
+}
+
+void FTPage::SliceList::insert(size_t index, const std::vector<Slice>& slices)
+{
+    settled();
+    m_slices.insert(m_slices.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_slices.size())),
+                    slices.begin(), slices.end());
+}
+
+bool FTPage::SliceList::removeFirst(int32_t id, int32_t likelyIndex)
+{
+    const auto holds = [id](const Slice& slice) { return slice && slice->getProxyId() == id; };
+    // A slice's id is its own, so where it is found first it stands alone:
+    // at the index expected, else after the slice taken last (slices taken
+    // in order), else anywhere.
+    size_t at = m_slices.size();
+    if (likelyIndex >= 0 && static_cast<size_t>(likelyIndex) < m_slices.size() &&
+        holds(m_slices[static_cast<size_t>(likelyIndex)])) {
+        at = static_cast<size_t>(likelyIndex);
+    } else {
+        const auto after =
+            m_slices.begin() + static_cast<std::ptrdiff_t>(std::min(m_lastTaken, m_slices.size()));
+        auto found = std::find_if(after, m_slices.end(), holds);
+        if (found == m_slices.end()) {
+            found = std::find_if(m_slices.begin(), after, holds);
+            if (found == after) return false;
+        }
+        at = static_cast<size_t>(found - m_slices.begin());
+    }
+    m_slices[at].reset();
+    ++m_holes;
+    m_lastTaken = at;
+    return true;
+}
+
+void FTPage::SliceList::remove(const Slice& slice)
+{
+    settled();
+    std::erase(m_slices, slice);
+}
+
+const std::vector<FTPage::SliceList::Slice>& FTPage::SliceList::settled() const
+{
+    if (m_holes > 0) {
+        std::erase(m_slices, nullptr);
+        m_holes = 0;
+    }
+    return m_slices;
 }
 
 // ---- Positions ---------------------------------------------------------------------------

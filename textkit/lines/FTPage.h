@@ -161,6 +161,45 @@ public:
     void drawPage(FTGraphics& g, const QImage& picture, int32_t x, int32_t y, double scale) const;
 
 private:
+    // The page's slices in order. Taking one out leaves a hole that the next
+    // look at the list closes: clearing the slices of a long page one by one
+    // (the paragraphs laid out again, the text replaced) costs each no more
+    // than finding it, which the index the caller expects it at, or the place
+    // after the last one taken, finds at once when the slices go in order.
+    class SliceList
+    {
+    public:
+        using Slice = std::shared_ptr<FTParagraphProxy>;
+        using const_iterator = std::vector<Slice>::const_iterator;
+
+        size_t size() const { return settled().size(); }
+        bool empty() const { return settled().empty(); }
+        const Slice& at(size_t index) const { return settled().at(index); }
+        const Slice& operator[](size_t index) const { return settled()[index]; }
+        const Slice& front() const { return settled().front(); }
+        const Slice& back() const { return settled().back(); }
+        const_iterator begin() const { return settled().begin(); }
+        const_iterator end() const { return settled().end(); }
+
+        void clear();
+        void reserve(size_t count) { m_slices.reserve(count); }
+        void push_back(Slice slice);
+        // Puts the slices before the one at the index (past the end: after the last).
+        void insert(size_t index, const std::vector<Slice>& slices);
+        // Takes out the first slice with the id; false when none has it.
+        bool removeFirst(int32_t id, int32_t likelyIndex);
+        // Takes out every entry that is the slice.
+        void remove(const Slice& slice);
+
+    private:
+        const std::vector<Slice>& settled() const;
+
+        // Between looks, holes (empty entries) where slices were taken out.
+        mutable std::vector<Slice> m_slices;
+        mutable size_t m_holes = 0;
+        size_t m_lastTaken = 0;
+    };
+
     // The slices drawNormalViewMode draws at y and the row of the first.
     struct NormalViewRange
     {
@@ -174,7 +213,7 @@ private:
 
     int32_t absolutePage = 0;
     int32_t endParagraphNormalMode = 0;
-    std::vector<std::shared_ptr<FTParagraphProxy>> paragraphs;
+    SliceList paragraphs;
     std::vector<int32_t> positions;
     int32_t startParagraphNormalMode = 0;
 };

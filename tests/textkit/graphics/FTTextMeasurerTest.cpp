@@ -8,10 +8,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScreen>
+#include <QSet>
 #include <QTextStream>
+#include <vector>
 
 namespace {
 
@@ -124,6 +128,116 @@ TEST(FTQtTextMeasurerTest, KeptWidthsAreTheirFontsOwn)
     check();
     FTUtilities::setDefaultFontName(defaultName);
     EXPECT_NE(used.advances(fonts[0], text).advance, used.advances(fonts[4], text).advance);
+}
+
+// A text over an alphabet of that many characters: Latin letters, figures
+// and punctuation first, then the rest of Latin-1, then quotation marks,
+// dashes and Greek. Every character stands before many different ones.
+QString TextOfAlphabet(int distinct)
+{
+    QString alphabet =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:!?'\"()-&%/");
+    for (char16_t code = 0xA1; code < 0x100; ++code)
+        alphabet += QChar(code);
+    alphabet += QStringLiteral("\u201e\u201c\u2018\u2019\u2013\u2014\u20ac\u2026");
+    for (char16_t code = 0x3B1; code <= 0x3C9; ++code)
+        alphabet += QChar(code);
+    alphabet.truncate(distinct);
+    QRandomGenerator random(distinct);
+    QString text;
+    for (int index = 0; index < 20 * distinct; ++index)
+        text += alphabet.at(static_cast<qsizetype>(random.bounded(distinct)));
+    return text;
+}
+
+// The characters and the pairs of neighbours in the text.
+int CharactersAndPairs(const QString& text)
+{
+    QSet<QChar> characters;
+    QSet<QString> pairs;
+    for (qsizetype unit = 0; unit < text.size(); ++unit) {
+        characters.insert(text.at(unit));
+        if (unit > 0) pairs.insert(text.mid(unit - 1, 2));
+    }
+    return static_cast<int>(characters.size() + pairs.size());
+}
+
+// A measurer that counts what it asks the platform.
+struct CountingMeasurer
+{
+    int asked = 0;
+    const FTQtTextMeasurer measurer{[this](const QFontMetricsF& metrics, const QString& text) {
+        ++asked;
+        return metrics.horizontalAdvance(text);
+    }};
+};
+
+// The fonts of a story: plain, bold, italic and both, in the text's size and
+// a heading's.
+std::vector<FTFont> StoryFonts(int count)
+{
+    std::vector<FTFont> fonts;
+    for (const int size : {12, 18})
+        for (const bool bold : {false, true})
+            for (const bool italic : {false, true})
+                fonts.push_back({QString(), size, bold, italic});
+    fonts.resize(static_cast<size_t>(count));
+    return fonts;
+}
+
+// A text is measured once whatever its alphabet: the first pass asks the
+// platform once for each character and each pair of neighbours, in each of
+// the story's fonts, and a second pass over the same text asks nothing and
+// gives the same widths.
+TEST(FTQtTextMeasurerTest, ATextOfAnyAlphabetIsMeasuredOnce)
+{
+    struct Case
+    {
+        int distinct;
+        int fonts;
+    };
+    const Case cases[] = {{26, 1}, {64, 1}, {65, 1}, {80, 1}, {200, 1}, {80, 8}, {200, 8}};
+    for (const Case& c : cases) {
+        const QString text = TextOfAlphabet(c.distinct);
+        ASSERT_EQ(QSet<QChar>(text.begin(), text.end()).size(), c.distinct);
+        const std::vector<FTFont> fonts = StoryFonts(c.fonts);
+        CountingMeasurer counting;
+        std::vector<FTTextAdvances> first;
+        for (const FTFont& font : fonts)
+            first.push_back(counting.measurer.advances(font, text));
+        EXPECT_EQ(counting.asked, c.fonts * CharactersAndPairs(text))
+            << c.distinct << " characters, " << c.fonts << " fonts";
+        const int afterFirst = counting.asked;
+        for (size_t index = 0; index < fonts.size(); ++index) {
+            const FTTextAdvances second = counting.measurer.advances(fonts[index], text);
+            EXPECT_EQ(second.advance, first[index].advance);
+            EXPECT_EQ(second.adjustment, first[index].adjustment);
+        }
+        EXPECT_EQ(counting.asked, afterFirst) << c.distinct << " characters, " << c.fonts << " fonts";
+    }
+}
+
+// Fonts enough that their pairs outgrow what the measurer keeps: a font
+// measured again is measured to the same widths, and a font measured twice
+// in a row is asked about only the first time.
+TEST(FTQtTextMeasurerTest, PairsGivenUpForOtherFontsComeBackTheSame)
+{
+    const QString text = TextOfAlphabet(200);
+    std::vector<FTFont> fonts;
+    for (int size = 8; size < 40; ++size)
+        fonts.push_back({QString(), size, false, false});
+    CountingMeasurer counting;
+    std::vector<FTTextAdvances> first;
+    for (const FTFont& font : fonts)
+        first.push_back(counting.measurer.advances(font, text));
+    for (size_t index = 0; index < fonts.size(); ++index) {
+        const FTTextAdvances again = counting.measurer.advances(fonts[index], text);
+        EXPECT_EQ(again.advance, first[index].advance) << fonts[index].size;
+        EXPECT_EQ(again.adjustment, first[index].adjustment) << fonts[index].size;
+        const int asked = counting.asked;
+        counting.measurer.advances(fonts[index], text);
+        EXPECT_EQ(counting.asked, asked) << fonts[index].size;
+    }
 }
 
 TEST(FTQtTextMeasurerTest, StandInNamesResolveToTheDefaultTypeface)

@@ -36,6 +36,14 @@ protected:
     }
 
     QString Caret() const { return document->getInsertionOffset()->dump(); }
+
+    static std::vector<int32_t> IdsOnPage(const FTPage& page)
+    {
+        std::vector<int32_t> ids;
+        for (int32_t index = 0; index < page.getParagraphCount(); ++index)
+            ids.push_back(page.getParagraph(index)->getProxyId());
+        return ids;
+    }
 };
 
 TEST_F(FTPageTest, AnEmptyPage)
@@ -206,6 +214,54 @@ TEST_F(FTPageTest, NumbersSlicesAndRemoval)
     loose.removeParagraph(0);
     EXPECT_EQ(loose.getParagraphCount(), 0);
     page->audit();
+}
+
+// Slices taken out one by one, in any order, at the index they are expected
+// at or elsewhere, leave the others in their order, whether the page is
+// looked at between the removals or only after them; slices added after
+// the removals go where they are put.
+TEST_F(FTPageTest, SlicesTakenOutLeaveTheOthersInOrder)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int32_t> taken; // by their place on the full page
+        bool expectedThere;         // each said to be at its place on the full page
+        bool lookedAtBetween;
+    };
+    const Case cases[] = {
+        {"all from the front", {0, 1, 2, 3, 4, 5, 6, 7}, true, false},
+        {"from the front, looked at between", {0, 1, 2}, true, true},
+        {"from the back", {7, 6, 5}, true, false},
+        {"every other", {1, 3, 5, 7}, true, false},
+        {"a run in the middle, expected elsewhere", {3, 4, 5}, false, false},
+        {"scattered, looked at between", {6, 0, 4, 2}, false, true},
+        {"one twice and one not there", {2, 2, -1}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FTPagePtr page = NormalPage(QStringLiteral("a\nb\nc\nd\ne\nf\ng\nh"));
+        const std::vector<int32_t> ids = IdsOnPage(*page);
+        std::vector<int32_t> left = ids;
+        for (const int32_t place : c.taken) {
+            const int32_t id = place < 0 ? -7 : ids.at(static_cast<size_t>(place));
+            page->removeProxy(id, c.expectedThere ? place : (place + 3) % 8);
+            std::erase(left, id);
+            if (c.lookedAtBetween) {
+                EXPECT_EQ(page->getParagraphCount(), static_cast<int32_t>(left.size()));
+            }
+        }
+        EXPECT_EQ(IdsOnPage(*page), left);
+
+        const FTParagraphPtr extra = Fill(document->addNewParagraph(nullptr), QStringLiteral("xyz"));
+        Plain(*extra);
+        extra->composeLines(0);
+        extra->addFullProxy(0, -1.0);
+        page->insertParagraphs(1, {extra->getProxyItem(0)});
+        left.insert(left.begin() + std::min<size_t>(1, left.size()), extra->getProxyItem(0)->getProxyId());
+        EXPECT_EQ(IdsOnPage(*page), left);
+        EXPECT_EQ(page->getFirstLineId(), page->getParagraph(0)->getParent()->getLine(0)->getId());
+    }
 }
 
 TEST_F(FTPageTest, MarkingTheParagraphsBehindTheSlices)
