@@ -104,8 +104,10 @@ bool FTDocument::findDrawnRange(const FTInsertionOffset& from, const FTInsertion
     return true;
 }
 
-int32_t FTDocument::findLineOffset(const FTParagraph& paragraph, int32_t x, int32_t line, double scale) const
+int32_t FTDocument::findLineOffset(const FTParagraph& paragraph, int32_t x, int32_t line, double scale,
+                                   bool* leading) const
 {
+    if (leading) *leading = false;
     if (line < 0) return 0;
     if (line >= paragraph.getLineCount()) return paragraph.getLength() + 1;
     const std::shared_ptr<FTLine> found = paragraph.getLine(line);
@@ -115,7 +117,9 @@ int32_t FTDocument::findLineOffset(const FTParagraph& paragraph, int32_t x, int3
     // Right of the paragraph's last line: behind its end mark.
     if (line == paragraph.getLineCount() - 1 && inLine >= found->getWidth(scale))
         return paragraph.getLineLength(0, line) + 1;
-    return found->getLineStart() + std::max(paragraph.findOffsetInLine(line, inLine, scale), 0);
+    const FTLine::Hit hit = found->findHit(inLine, scale);
+    if (leading) *leading = hit.leading;
+    return found->getLineStart() + std::max(hit.offset, 0);
 }
 
 int32_t FTDocument::findParagraphPage(const FTParagraph& paragraph, int32_t offset, bool bias,

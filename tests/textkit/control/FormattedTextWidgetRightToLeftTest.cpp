@@ -158,20 +158,21 @@ protected:
         }
         return turns;
     }
-    // Every caret the control draws on the first line: each whole-character
-    // offset with either bias (where the text turns direction, the two stand
-    // at the two ends of the turned stretch), as the input method is told.
-    std::vector<int> CaretsOnFirstLine() const
+    // Every caret the control draws on the paragraph's first line: each
+    // whole-character offset with either bias (where the text turns
+    // direction, the two stand at the two ends of the turned stretch), as the
+    // input method is told.
+    std::vector<int> CaretsOn(int32_t paragraph = 0) const
     {
         FTDocument& document = *control->getDoc();
         const FTInsertionOffsetPtr caret = document.getInsertionOffset();
-        const QString text = document.getParagraph(0)->getText(true);
-        const int row = At(*control, 0, 0).y();
+        const QString text = document.getParagraph(paragraph)->getText(true);
+        const int row = At(*control, paragraph, 0).y();
         std::vector<int> carets;
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
         for (qsizetype k = 0; k >= 0; k = finder.toNextBoundary()) {
             for (const bool bias : {false, true}) {
-                const FTInsertionOffset place(control->getDoc(), 0, static_cast<int32_t>(k), bias);
+                const FTInsertionOffset place(control->getDoc(), paragraph, static_cast<int32_t>(k), bias);
                 document.setInsertionPoint(&place, true);
                 const QRect drawn = control->inputMethodQuery(Qt::ImCursorRectangle).toRect();
                 if (drawn.y() + drawn.height() / 2 == row) carets.push_back(drawn.x());
@@ -580,7 +581,7 @@ TEST_F(FormattedTextWidgetRightToLeftTest, PressesTakeTheCaretOfTheStretchUnderT
             EXPECT_EQ(State(*control), QString::fromUtf8(c.state)) << view.name << ": " << c.name;
             if (c.gesture == DoubleClick || from != to) continue;
             // A click leaves the caret drawn nearest to it.
-            const auto [caret, nearest] = CaretAndNearest(CaretsOnFirstLine(), from.x());
+            const auto [caret, nearest] = CaretAndNearest(CaretsOn(), from.x());
             EXPECT_LE(caret, nearest + 1) << view.name << ": " << c.name;
         }
     }
@@ -608,7 +609,7 @@ TEST_F(FormattedTextWidgetRightToLeftTest, APressAtEveryColumnLeavesTheCaretDraw
             else
                 Load(*control, text);
             control->update(true, true, 0);
-            const std::vector<int> carets = CaretsOnFirstLine();
+            const std::vector<int> carets = CaretsOn();
             ASSERT_FALSE(carets.empty());
             const auto [left, right] = std::minmax_element(carets.begin(), carets.end());
             QString failure;
@@ -641,6 +642,30 @@ TEST_F(FormattedTextWidgetRightToLeftTest, APressAtEveryColumnLeavesTheCaretDraw
             ADD_FAILURE() << "seed " << seed << ", " << view.name << " view, '" << text.toStdString()
                           << "': " << failure.toStdString();
             break;
+        }
+    }
+}
+
+TEST_F(FormattedTextWidgetRightToLeftTest, DownTakesTheCaretDrawnNearestItsColumn)
+{
+    // From every caret of a line of Latin letters, Down onto a line with a
+    // Hebrew word among Latin ones leaves the caret drawn nearest the column
+    // it came from, at either end of the word too.
+    const QString text = QStringLiteral("abcdefghijklmnopqrstuvwxyz\nab ") +
+                         QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd") + QStringLiteral(" cd");
+    for (const EditingView& view : kPointingViews) {
+        view.set(*control);
+        Load(*control, text);
+        control->update(true, true, 0);
+        const std::vector<int> below = CaretsOn(1);
+        for (int32_t offset = 0; offset <= 26; ++offset) {
+            ticks += 1000;
+            const QPoint from = At(*control, 0, offset);
+            QTest::mouseClick(control.get(), Qt::LeftButton, {}, from);
+            QTest::keyClick(control.get(), Qt::Key_Down);
+            ASSERT_EQ(control->getDoc()->getInsertionOffset()->paragraph, 1);
+            const auto [caret, nearest] = CaretAndNearest(below, from.x());
+            EXPECT_LE(caret, nearest + 1) << view.name << ": Down from " << offset;
         }
     }
 }
