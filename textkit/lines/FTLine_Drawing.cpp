@@ -260,15 +260,14 @@ bool FTLine::holdsTurnedText(double scale)
 
 FTLine::Hit FTLine::findTurnedHit(double x, double scale, double limit)
 {
-    // Where the text turns direction, the edge of a letter on screen need not
-    // be the caret of either offset beside it: an offset there has a caret
-    // where the character before it ends and one where the character after
-    // it begins, at the two ends of the turned stretch. The press takes the
-    // caret that stands nearest, so a press on a caret lands where it
-    // stands; of two carets at one place the one that a letter of the
-    // direction under the pointer leaves. Past the line's visual end (right
-    // of the text and of every caret) the caret drawn at that end, left of
-    // the line the one drawn at its left (-1 where that is the line's start).
+    // Where the text turns direction an offset has a caret where the
+    // character before it ends and one where the character after it begins,
+    // at the two ends of the turned stretch. The press takes the caret that
+    // stands nearest, so a press on a caret lands where it stands; of two
+    // carets at one place the one that a letter of the direction under the
+    // pointer leaves. Past the line's visual end (right of the text and of
+    // every caret) the caret drawn at that end, left of the line the one
+    // drawn at its left (-1 where that is the line's start).
     const std::vector<CaretCandidate> candidates = caretCandidates(scale, limit);
     const std::optional<bool> underPress = runsRightToLeftAt(x, scale);
     // After a soft break the line's own start is the line before's end: a
