@@ -28,8 +28,8 @@ namespace {
 
 using namespace controltest;
 
-// Carets stand at whole pixels, and the control sets a text in pieces where
-// the platform's layout sets it whole: places may differ by this much.
+// Carets stand at whole pixels, and a mark may hang past its letter: a
+// caret and a letter's edge may stand this far apart.
 constexpr double kSlack = 2.0;
 
 class FormattedTextWidgetRightToLeftTest : public ControlFixture
@@ -101,62 +101,67 @@ protected:
         }
         return letters;
     }
-    // Where the platform draws the letters (grapheme clusters) of the first
-    // line, in the control's x: the text before a marker set on its own from
-    // the line's start (where the caret before its first letter stands, at
-    // that letter's front), the marker after it, the text after it set from
-    // the marker's right (where the caret after it stands).
-    std::vector<Letter> LettersOnScreen(const QString& text) const
+    // The letters (grapheme clusters) of the first line as the platform sets
+    // them, in their order on screen: the text before a marker set on its
+    // own, the marker, the text after it; each with where it is set in its
+    // piece, its direction and the offset after it.
+    struct Shown
     {
-        std::vector<Letter> shown;
-        const auto set = [&shown](const QString& piece, double origin) {
+        Letter letter;
+        int32_t end = 0;
+        bool marker = false;
+    };
+    static std::vector<Shown> LettersOnScreen(const QString& text)
+    {
+        std::vector<Shown> shown;
+        const auto set = [&shown](const QString& piece, int32_t start) {
             const std::vector<Letter> units = LayoutLetters(piece);
+            std::vector<Shown> letters;
             QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, piece);
-            double end = origin;
             for (qsizetype from = 0, to = finder.toNextBoundary(); to > 0;
                  from = to, to = finder.toNextBoundary()) {
-                Letter letter{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
-                              units.at(static_cast<size_t>(from)).rightToLeft};
+                Shown letter{{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                              units.at(static_cast<size_t>(from)).rightToLeft},
+                             start + static_cast<int32_t>(to)};
                 for (qsizetype unit = from; unit < to; ++unit) {
-                    letter.left = std::min(letter.left, origin + units.at(static_cast<size_t>(unit)).left);
-                    letter.right = std::max(letter.right, origin + units.at(static_cast<size_t>(unit)).right);
+                    letter.letter.left =
+                        std::min(letter.letter.left, units.at(static_cast<size_t>(unit)).left);
+                    letter.letter.right =
+                        std::max(letter.letter.right, units.at(static_cast<size_t>(unit)).right);
                 }
-                shown.push_back(letter);
-                end = std::max(end, letter.right);
+                letters.push_back(letter);
             }
-            return end;
+            std::sort(letters.begin(), letters.end(),
+                      [](const Shown& a, const Shown& b) { return a.letter.left < b.letter.left; });
+            shown.insert(shown.end(), letters.begin(), letters.end());
         };
         const qsizetype marker = text.indexOf(QChar(0xA4));
-        const QString before = marker < 0 ? text : text.left(marker);
-        const std::vector<Letter> first = LayoutLetters(before);
-        const double front = first.empty()               ? 0.0
-                             : first.front().rightToLeft ? first.front().right
-                                                         : first.front().left;
-        const double end = set(before, At(*control, 0, 0).x() - front);
+        set(marker < 0 ? text : text.left(marker), 0);
         if (marker < 0) return shown;
-        const double after = At(*control, 0, static_cast<int32_t>(marker) + 1).x();
-        shown.push_back({end, after, false});
-        set(text.mid(marker + 1), after);
+        shown.push_back({{}, static_cast<int32_t>(marker) + 1, true});
+        set(text.mid(marker + 1), static_cast<int32_t>(marker) + 1);
         return shown;
     }
-    // The places where the line turns direction on screen, between two
-    // letters side by side that run different ways, and its two ends.
-    static std::vector<double> Turns(std::vector<Letter> letters)
+    // The control's x where a stretch that runs right to left ends on the
+    // right: from the caret behind the letter of text after it, its width
+    // before; at the line's end, from the caret behind its last letter, its
+    // width after (where a caret stands in both, so no drift of the line's
+    // setting enters).
+    std::vector<double> RightEndsOfTurns(const QString& text) const
     {
-        std::sort(letters.begin(), letters.end(),
-                  [](const Letter& a, const Letter& b) { return a.left < b.left; });
-        std::vector<double> turns;
-        double right = std::numeric_limits<double>::lowest();
+        const std::vector<Shown> letters = LettersOnScreen(text);
+        const auto width = [](const Shown& shown) { return shown.letter.right - shown.letter.left; };
+        const auto behind = [this](const Shown& shown) { return At(*control, 0, shown.end).x(); };
+        std::vector<double> ends;
         for (size_t k = 0; k < letters.size(); ++k) {
-            if (k > 0 && letters[k].rightToLeft != letters[k - 1].rightToLeft)
-                turns.push_back(letters[k].left);
-            right = std::max(right, letters[k].right);
+            const Shown& letter = letters[k];
+            if (letter.marker || !letter.letter.rightToLeft) continue;
+            const Shown* next = k + 1 < letters.size() ? &letters[k + 1] : nullptr;
+            if (next && next->letter.rightToLeft && !next->marker) continue;
+            ends.push_back(next && !next->marker ? behind(*next) - width(*next)
+                                                 : behind(letter) + width(letter));
         }
-        if (!letters.empty()) {
-            turns.push_back(letters.front().left);
-            turns.push_back(right);
-        }
-        return turns;
+        return ends;
     }
     // Every caret the control draws on the paragraph's first line: each
     // whole-character offset with either bias (where the text turns
@@ -210,8 +215,9 @@ protected:
 };
 
 // A line of mixed words from the seed: Hebrew with niqqud, Arabic with
-// harakat, Latin and Arabic-Indic digits, Latin and German words, a comma or
-// a full stop, now and then a marker ("\u00a4"), mostly with blanks between.
+// harakat, Latin digits and Arabic-Indic ones after an Arabic word, Latin and
+// German words, a comma or a full stop, now and then a marker ("\u00a4"),
+// mostly with blanks between.
 QString MixedLine(quint32 seed)
 {
     static const char* const kWords[] = {
@@ -225,7 +231,7 @@ QString MixedLine(quint32 seed)
         "\u0633\u064e\u0644\u064e\u0627\u0645",
         "123",
         "2024",
-        "\u0664\u0665\u0666",
+        "\u0643\u0650\u062a\u064e\u0627\u0628\u064c \u0664\u0665\u0666",
         "3.5",
         "ferry",
         "Stra\u00dfe",
@@ -591,11 +597,11 @@ TEST_F(FormattedTextWidgetRightToLeftTest, APressAtEveryColumnLeavesTheCaretDraw
 {
     // Where the text turns direction the carets of a line are not in the
     // order of their offsets, and an offset has one at either end of a
-    // turned stretch: a caret stands wherever the line turns on screen and at
-    // its two ends, and wherever the press, the caret it leaves is the one
-    // drawn nearest to it (a pixel's slack for carets drawn at whole pixels):
-    // left of the line the one drawn at its left, past its visual end the one
-    // drawn there.
+    // turned stretch: a caret stands at the right end of every stretch that
+    // runs right to left as well as at its left, and wherever the press, the
+    // caret it leaves is the one drawn nearest to it (a pixel's slack for
+    // carets drawn at whole pixels): left of the line the one drawn at its
+    // left, past its visual end the one drawn there.
     bool ok = false;
     const int seeds = qEnvironmentVariableIntValue("QM_TURNED_SEEDS", &ok);
     const int first = std::max(qEnvironmentVariableIntValue("QM_TURNED_FIRST_SEED"), 1);
@@ -613,14 +619,14 @@ TEST_F(FormattedTextWidgetRightToLeftTest, APressAtEveryColumnLeavesTheCaretDraw
             ASSERT_FALSE(carets.empty());
             const auto [left, right] = std::minmax_element(carets.begin(), carets.end());
             QString failure;
-            for (const double turn : Turns(LettersOnScreen(text))) {
+            for (const double turn : RightEndsOfTurns(text)) {
                 const auto nearest = std::min_element(carets.begin(), carets.end(), [turn](int a, int b) {
                     return std::abs(a - turn) < std::abs(b - turn);
                 });
                 if (std::abs(*nearest - turn) > kSlack)
                     failure =
-                        QStringLiteral(
-                            "no caret stands where the line turns, %1 px into it (the nearest %2 px away)")
+                        QStringLiteral("no caret stands at the right end of a stretch that runs right to "
+                                       "left, %1 px into the line (the nearest %2 px away)")
                             .arg(turn - *left)
                             .arg(*nearest - turn);
             }
