@@ -2,7 +2,8 @@
 // driven as a writer drives it: keys and input-method commits, clicks,
 // Shift-clicks, drags and double clicks on the text, clicks and drags into
 // the space before or after a paragraph, drags to the left edge of a word
-// that runs right to left, the Edit commands by
+// that runs right to left (on a line that turns direction, a drag may select
+// the letters drawn between its two carets), the Edit commands by
 // their shortcuts, the clipboard with the field's own copies and with text of
 // other programs (now and then 10,000 characters of it), Page Up and Down
 // right after a key with no update tick between, Select All, and the style
@@ -590,18 +591,22 @@ protected:
     // ---- Where things are on screen ----
 
     // The field's point of the caret at the offset: its x, the middle of its line.
-    QPoint PointOf(int offset) const
+    QPoint PointOf(int offset, bool bias = false) const
     {
-        const QRect rectangle = CaretRectOf(offset);
+        const QRect rectangle = CaretRectOf(offset, bias);
         return {rectangle.x(), rectangle.y() + rectangle.height() / 2};
     }
-    // The caret's rectangle at the offset: its x and the rows of its line.
-    QRect CaretRectOf(int offset) const
+    // The caret's rectangle at the offset: its x and the rows of its line;
+    // with the bias at the front of the character after it (where the text
+    // turns direction the other end of the turned stretch, at a soft break
+    // the next line's start).
+    QRect CaretRectOf(int offset, bool bias = false) const
     {
         const auto [p, o] = PositionOf(offset);
         FTDocument& document = Document();
         const FTInsertionOffsetPtr caret = document.getInsertionOffset();
-        document.setInsertionPoint(p, o, true);
+        const FTInsertionOffset place(Field()->getDoc(), p, o, bias);
+        document.setInsertionPoint(&place, true);
         const QRect rectangle = Field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         document.setInsertionPoint(caret.get(), true);
         return rectangle;
@@ -615,9 +620,10 @@ protected:
         });
     }
     // The caret places (offset, x) of the whole-character offsets on the line
-    // at y, walked out from the offset near. Where every letter runs left to
-    // right the places grow with the offsets, and the walk stops a pixel past
-    // x from low to high.
+    // at y, walked out from the offset near: each offset's, and where the
+    // text turns direction its other one, at the front of the character after
+    // it. Where every letter runs left to right the places grow with the
+    // offsets, and the walk stops a pixel past x from low to high.
     std::vector<std::pair<int, int>> PlacesOnLine(const Shown& shown, int y, int near, int low,
                                                   int high) const
     {
@@ -630,6 +636,10 @@ protected:
             for (auto index = step < 0 ? from : from + 1; index >= 0 && index < size; index += step) {
                 const int offset = edges[static_cast<size_t>(index)];
                 const QPoint at = PointOf(offset);
+                if (!ordered) {
+                    const QPoint front = PointOf(offset, true);
+                    if (front.y() == y && front != at) places.emplace_back(offset, front.x());
+                }
                 if (at.y() != y) break;
                 if (ordered && (step < 0 ? at.x() < low - 1 : at.x() > high + 1)) break;
                 places.emplace_back(offset, at.x());
@@ -666,11 +676,13 @@ protected:
         return Within(PlacesOnLine(shown, point.y(), near, point.x(), point.x()), point.x());
     }
 
-    // A point to press and the offsets it may rightly land on.
+    // A point to press, the offsets it may rightly land on and the row of
+    // the line it lands on.
     struct Pointed
     {
         QPoint point;
         std::set<int> landings;
+        int row = 0;
     };
     // The offset of a paragraph's start, or of its end.
     int LineEndOf(int32_t paragraph, bool start) const
@@ -716,7 +728,7 @@ protected:
         if (places.empty()) return std::nullopt;
         const int x = places.at(static_cast<size_t>(pick) % places.size()).second;
         const QPoint point(x, above ? line.top() - space / 2 : line.bottom() + space / 2);
-        return Pointed{point, Within(places, x)};
+        return Pointed{point, Within(places, x), y};
     }
     // A point just inside the left edge of a word that runs right to left
     // (the number picks it among the text's), where its last letter is drawn.
@@ -746,12 +758,16 @@ protected:
         const QPoint point(left.x() + 2, left.y());
         const auto places = PlacesOnLine(shown, point.y(), end, std::numeric_limits<int>::min() / 2,
                                          std::numeric_limits<int>::max() / 2);
+        int nearest = std::numeric_limits<int>::max();
+        for (const auto& place : places)
+            nearest = std::min(nearest, std::abs(place.second - point.x()));
         std::set<int> landings;
-        for (const int offset : NearestOf(places, point.x())) {
+        for (const auto& [offset, x] : places) {
             const bool outside = offset <= start || offset > end;
-            if (!(outside && PointOf(offset).x() == left.x())) landings.insert(offset);
+            if (std::abs(x - point.x()) <= nearest + 1 && !(outside && x == left.x()))
+                landings.insert(offset);
         }
-        return Pointed{point, landings};
+        return Pointed{point, landings, point.y()};
     }
 
     // ---- Driving the field ----
@@ -1004,35 +1020,134 @@ protected:
         return {};
     }
 
-    // A drag selects from an offset the press may land on to one the release
-    // may, or leaves a caret where both may. Empty when so.
-    QString CheckDragged(const std::set<int>& pressed, QPoint a, const std::set<int>& released,
-                         QPoint b) const
+    static QString Listed(const std::set<int>& offsets)
     {
+        QStringList names;
+        for (const int offset : offsets)
+            names << QString::number(offset);
+        return names.join(QLatin1Char(' '));
+    }
+    // Whether the whole character from the edge at the index (if any) is one
+    // letter with the marks on it: its carets then stand at its two ends and
+    // clear of its neighbours (those of a joiner or a modifier may stand
+    // inside what it or the letter beside it draws, and its parts may run
+    // both ways).
+    static bool MarkedLetter(const Shown& shown, qsizetype index)
+    {
+        if (index < 0 || index + 1 >= static_cast<qsizetype>(shown.edges.size())) return true;
+        const int from = shown.edges[static_cast<size_t>(index)];
+        const QList<uint> codes =
+            shown.text.mid(from, shown.edges[static_cast<size_t>(index + 1)] - from).toUcs4();
+        const auto joins = [](uint code) { return QChar::direction(code) == QChar::DirBN; };
+        return std::none_of(codes.begin(), codes.end(), joins) &&
+               std::all_of(codes.begin() + std::min<qsizetype>(codes.size(), 1), codes.end(),
+                           [](uint code) { return QChar::direction(code) == QChar::DirNSM; });
+    }
+    // The letters (whole characters, by their first offset) on the line at y,
+    // walked out from the offset near, each from the caret at its front to
+    // the one behind it: those whose middle lies clearly between the two
+    // carets (more than a pixel inside) and those clearly outside them; the
+    // rest, and those beside which carets need not stand at the letters'
+    // ends, neither.
+    struct Crossed
+    {
+        std::set<int> inside;
+        std::set<int> outside;
+    };
+    Crossed LettersBetween(const Shown& shown, int y, int near, std::pair<int, int> left,
+                           std::pair<int, int> right) const
+    {
+        const std::vector<int>& edges = shown.edges;
+        const auto size = static_cast<qsizetype>(edges.size());
+        const auto from = std::lower_bound(edges.begin(), edges.end(), near) - edges.begin();
+        Crossed crossed;
+        for (const int step : {-1, 1}) {
+            for (auto index = step < 0 ? from - 1 : from; index >= 0 && index + 1 < size; index += step) {
+                const int letter = edges[static_cast<size_t>(index)];
+                const QPoint front = PointOf(letter, true);
+                const QPoint back = PointOf(edges[static_cast<size_t>(index + 1)]);
+                if (front.y() != y || back.y() != y) break;
+                const double middle = (front.x() + back.x()) / 2.0;
+                if (!MarkedLetter(shown, index - 1) || !MarkedLetter(shown, index) ||
+                    !MarkedLetter(shown, index + 1))
+                    continue;
+                if (middle > left.second + 1 && middle < right.first - 1)
+                    crossed.inside.insert(letter);
+                else if (middle < left.first - 1 || middle > right.second + 1)
+                    crossed.outside.insert(letter);
+            }
+        }
+        return crossed;
+    }
+    // The x of the carets of the offsets a press at the point may land on.
+    static std::pair<int, int> LandingXs(const std::vector<std::pair<int, int>>& places,
+                                         const std::set<int>& landings, QPoint point)
+    {
+        std::pair<int, int> xs{point.x(), point.x()};
+        for (const auto& [offset, x] : places) {
+            if (!landings.count(offset) || std::abs(x - point.x()) > 3) continue;
+            xs.first = std::min(xs.first, x);
+            xs.second = std::max(xs.second, x);
+        }
+        return xs;
+    }
+    // On a line that turns direction a drag selects the letters drawn between
+    // the carets it pressed and released on, where they are one stretch of
+    // the text: those clearly between are selected and those clearly outside
+    // are not. Empty when so; none where the two are not on one such line.
+    std::optional<QString> CheckCrossed(const Shown& before, const std::set<int>& pressed, QPoint a, int aRow,
+                                        const std::set<int>& released, QPoint b, int bRow) const
+    {
+        if (aRow != bRow || pressed.empty() || released.empty() || !HoldsRightToLeft(before.text))
+            return std::nullopt;
+        const int near = *pressed.begin();
+        const auto places = PlacesOnLine(before, aRow, near, std::numeric_limits<int>::min() / 2,
+                                         std::numeric_limits<int>::max() / 2);
+        std::pair<int, int> left = LandingXs(places, pressed, a);
+        std::pair<int, int> right = LandingXs(places, released, b);
+        if (right.first < left.first) std::swap(left, right);
+        const Crossed crossed = LettersBetween(before, aRow, near, left, right);
         const Shown after = Now();
-        if (!after.selected)
-            return pressed.count(after.caret) && released.count(after.caret)
-                       ? QString()
-                       : QStringLiteral("a drag between two places left no selection");
+        const auto selected = [&after](int letter) {
+            return after.selected && letter >= after.start && letter < after.end;
+        };
+        const bool holds = std::all_of(crossed.inside.begin(), crossed.inside.end(), selected) &&
+                           std::none_of(crossed.outside.begin(), crossed.outside.end(), selected);
+        if (holds) return QString();
+        return QStringLiteral(
+                   "; the letters drawn between are not what it selected (between: %1, outside: %2)")
+            .arg(Listed(crossed.inside))
+            .arg(Listed(crossed.outside));
+    }
+    // A drag selects from an offset the press may land on to one the release
+    // may, or leaves a caret where both may; on a line that turns direction
+    // it may select the letters drawn between instead. Empty when so. The
+    // rows are those of the lines the press and release land on.
+    QString CheckDragged(const Shown& before, const std::set<int>& pressed, QPoint a, int aRow,
+                         const std::set<int>& released, QPoint b, int bRow) const
+    {
+        const std::optional<QString> crossed = CheckCrossed(before, pressed, a, aRow, released, b, bRow);
+        if (crossed && crossed->isEmpty()) return {};
+        const Shown after = Now();
+        if (!after.selected) {
+            if (pressed.count(after.caret) && released.count(after.caret)) return {};
+            return QStringLiteral("a drag between two places left no selection") +
+                   crossed.value_or(QString());
+        }
         const bool fits = (pressed.count(after.start) && released.count(after.end)) ||
                           (pressed.count(after.end) && released.count(after.start));
         if (fits) return {};
-        const auto listed = [](const std::set<int>& offsets) {
-            QStringList names;
-            for (const int offset : offsets)
-                names << QString::number(offset);
-            return names.join(QLatin1Char(' '));
-        };
         return QStringLiteral(
                    "a drag did not select from the press to the release (%1 to %2, pressed (%3) at %4, "
                    "released (%5) at (%6, %7))")
-            .arg(after.start)
-            .arg(after.end)
-            .arg(listed(pressed))
-            .arg(a.x())
-            .arg(listed(released))
-            .arg(b.x())
-            .arg(b.y());
+                   .arg(after.start)
+                   .arg(after.end)
+                   .arg(Listed(pressed))
+                   .arg(a.x())
+                   .arg(Listed(released))
+                   .arg(b.x())
+                   .arg(b.y()) +
+               crossed.value_or(QString());
     }
 
     // The warning the step must give when the model refuses it: every change
@@ -1235,10 +1350,21 @@ protected:
             // the nearest caret then.
             if (right >= Field()->getDisplayWidth() && NearestOf(places, point.x()).count(after.caret))
                 return {};
-            if (after.selected || after.caret != end)
-                return QStringLiteral("a click right of paragraph %1 did not put the caret at its end @%2")
+            // The caret drawn at the line's visual end: its end, or where the
+            // line ends in text that runs right to left, the front of that
+            // text's first letter.
+            const std::set<int> ends =
+                HoldsRightToLeft(before.text)
+                    ? NearestOf(PlacesOnLine(before, y, end, std::numeric_limits<int>::min() / 2,
+                                             std::numeric_limits<int>::max() / 2),
+                                std::numeric_limits<int>::max() / 4)
+                    : std::set<int>{end};
+            if (after.selected || !ends.count(after.caret))
+                return QStringLiteral("a click right of paragraph %1 did not put the caret at its visual end "
+                                      "(%2) but at @%3")
                     .arg(paragraph)
-                    .arg(end);
+                    .arg(Listed(ends))
+                    .arg(after.caret);
             return {};
         }
         case Step::ShiftClick: {
@@ -1270,7 +1396,7 @@ protected:
             const std::set<int> pressed = LandingsAt(before, a, edge(step.at));
             const std::set<int> released = LandingsAt(before, b, edge(step.to));
             Drag(a, b);
-            return CheckDragged(pressed, a, released, b);
+            return CheckDragged(before, pressed, a, a.y(), released, b, b.y());
         }
         case Step::ClickSpace: {
             const std::optional<int32_t> paragraph = SpaceParagraph(step.at, step.above);
@@ -1299,7 +1425,7 @@ protected:
             if (!space || !IsInView(space->point)) return {};
             const std::set<int> pressed = LandingsAt(before, a, edge(step.at));
             Drag(a, space->point);
-            return CheckDragged(pressed, a, space->landings, space->point);
+            return CheckDragged(before, pressed, a, a.y(), space->landings, space->point, space->row);
         }
         case Step::DragToTurnedEdge: {
             const QPoint a = InView(edge(step.at));
@@ -1307,7 +1433,7 @@ protected:
             if (!edgeOf || !IsInView(edgeOf->point)) return {};
             const std::set<int> pressed = LandingsAt(before, a, edge(step.at));
             Drag(a, edgeOf->point);
-            return CheckDragged(pressed, a, edgeOf->landings, edgeOf->point);
+            return CheckDragged(before, pressed, a, a.y(), edgeOf->landings, edgeOf->point, edgeOf->row);
         }
         case Step::DoubleClick:
             DoubleClick(InView(edge(step.at)));

@@ -56,7 +56,15 @@ void FormattedTextWidget::mouseDragSelection(int32_t x, int32_t y)
     m_gesture.lastEndPosition = current->clone();
     FTInsertionOffsetPtr left = m_gesture.anchorOffset->clone();
 
-    if (!Same(left, current) || m_gesture.anchorType > 0) {
+    // On a line that turns direction, the letters the pointer went over.
+    FTInsertionOffsetPtr drawnStart;
+    FTInsertionOffsetPtr drawnEnd;
+    if (m_gesture.anchorType == 0 && document.findDrawnRange(*left, *current, drawnStart, drawnEnd)) {
+        if (drawnStart->compare(drawnEnd.get()) == 0)
+            document.deselectAll();
+        else
+            document.selectSegment(drawnStart, drawnEnd);
+    } else if (!Same(left, current) || m_gesture.anchorType > 0) {
         if (left->compare(current.get()) > 0) {
             left = current->clone();
             current = m_gesture.anchorOffset->clone();

@@ -655,11 +655,20 @@ public:
     // slice below it; false, the caret left alone, off the pages, on a page
     // without slices or between slices.
     bool findInsertionPoint(int32_t x, int32_t y, bool& bias);
+    // What a drag from one position to another on a line that turns
+    // direction goes over: the letters drawn between their carets, as the
+    // stretch of text from start to end (equal ends where none lies between);
+    // false where the two stand on different lines, the line does not turn
+    // direction or the letters between are not one stretch of the text.
+    bool findDrawnRange(const FTInsertionOffset& from, const FTInsertionOffset& to,
+                        FTInsertionOffsetPtr& start, FTInsertionOffsetPtr& end) const;
     // The offset in the paragraph nearest to x on the line, x as the caret
     // remembers it (from the text area's left edge: the line's indent and
     // alignment are taken off): 0 above the lines, length + 1 below them or
-    // right of the last line.
-    int32_t findLineOffset(const FTParagraph& paragraph, int32_t x, int32_t line, double scale) const;
+    // right of the last line. Leading, when asked, tells whether its caret
+    // there stands at the front of the character after it (FTLine::Hit).
+    int32_t findLineOffset(const FTParagraph& paragraph, int32_t x, int32_t line, double scale,
+                           bool* leading = nullptr) const;
     // The page of the slice that shows the position's line, searched first
     // around the hint page (-1: no hint); 0 when no slice shows it.
     int32_t findParagraphPage(const FTParagraph& paragraph, int32_t offset, bool bias, int32_t hint) const;

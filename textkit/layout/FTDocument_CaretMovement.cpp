@@ -59,12 +59,15 @@ void FTDocument::moveToLine(const FTParagraph& paragraph, int32_t line, int32_t 
     const double width = found ? found->getWidth(scale) : 0.0;
     // x is the caret's remembered x, from the text area's edge.
     const int32_t inLine = x - Variant::DoubleToInt32(paragraph.getLineShift(line, scale));
-    const int32_t offset =
-        inLine < width ? findLineOffset(paragraph, x, line, scale) : paragraph.getLineLength(0, line);
+    bool leading = false;
+    const int32_t offset = inLine < width ? findLineOffset(paragraph, x, line, scale, &leading)
+                                          : paragraph.getLineLength(0, line);
     insertionPoint->setInsertionPoint(&paragraph, offset, false, false);
     // At the line's start the caret shows there; elsewhere a line boundary
-    // shows at the end of the line above.
-    insertionPoint->setBias(inLine <= 0);
+    // shows at the end of the line above. Where the text turns direction,
+    // the caret found nearest x may stand at the front of the character
+    // after it.
+    insertionPoint->setBias(inLine <= 0 || leading);
 }
 
 void FTDocument::moveInsertionPointInCurrentLine(int32_t x, double scale)

@@ -73,8 +73,41 @@ bool FTDocument::findInsertionPoint(int32_t x, int32_t y, bool& bias)
     return false;
 }
 
-int32_t FTDocument::findLineOffset(const FTParagraph& paragraph, int32_t x, int32_t line, double scale) const
+bool FTDocument::findDrawnRange(const FTInsertionOffset& from, const FTInsertionOffset& to,
+                                FTInsertionOffsetPtr& start, FTInsertionOffsetPtr& end) const
 {
+    const FTParagraphPtr paragraph = from.paragraph == to.paragraph ? getParagraph(from.paragraph) : nullptr;
+    if (!paragraph) return false;
+    int32_t line = 0;
+    int32_t fromInLine = 0;
+    paragraph->findLine(0, FTParagraphOffset(from.offset), from.bias, line, fromInLine);
+    int32_t toLine = 0;
+    int32_t toInLine = 0;
+    paragraph->findLine(0, FTParagraphOffset(to.offset), to.bias, toLine, toInLine);
+    const std::shared_ptr<FTLine> found = toLine == line ? paragraph->getLine(line) : nullptr;
+    if (!found) return false;
+    const double scale = requireControl().getDisplayScale();
+    const std::optional<std::pair<int32_t, int32_t>> drawn =
+        found->findDrawnBetween(found->getCaretPlace(fromInLine, from.bias, scale),
+                                found->getCaretPlace(toInLine, to.bias, scale), scale);
+    if (!drawn) return false;
+    if (drawn->first == drawn->second) {
+        start = to.clone();
+        end = to.clone();
+        return true;
+    }
+    const int32_t lineStart = found->getLineStart();
+    start = std::make_shared<FTInsertionOffset>(from.getDocument(), from.paragraph, lineStart + drawn->first,
+                                                false);
+    end = std::make_shared<FTInsertionOffset>(from.getDocument(), from.paragraph, lineStart + drawn->second,
+                                              false);
+    return true;
+}
+
+int32_t FTDocument::findLineOffset(const FTParagraph& paragraph, int32_t x, int32_t line, double scale,
+                                   bool* leading) const
+{
+    if (leading) *leading = false;
     if (line < 0) return 0;
     if (line >= paragraph.getLineCount()) return paragraph.getLength() + 1;
     const std::shared_ptr<FTLine> found = paragraph.getLine(line);
@@ -84,7 +117,9 @@ int32_t FTDocument::findLineOffset(const FTParagraph& paragraph, int32_t x, int3
     // Right of the paragraph's last line: behind its end mark.
     if (line == paragraph.getLineCount() - 1 && inLine >= found->getWidth(scale))
         return paragraph.getLineLength(0, line) + 1;
-    return found->getLineStart() + std::max(paragraph.findOffsetInLine(line, inLine, scale), 0);
+    const FTLine::Hit hit = found->findHit(inLine, scale);
+    if (leading) *leading = hit.leading;
+    return found->getLineStart() + std::max(hit.offset, 0);
 }
 
 int32_t FTDocument::findParagraphPage(const FTParagraph& paragraph, int32_t offset, bool bias,

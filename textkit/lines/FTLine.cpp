@@ -8,6 +8,7 @@
 #include "textkit/runs/FTTab.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -330,6 +331,89 @@ double FTLine::getOffsetWidth(int32_t offset, double scale)
         before += item->getLength();
     }
     return measured;
+}
+
+double FTLine::getCaretPlace(int32_t offset, bool leading, double scale)
+{
+    const double trailing = getOffsetWidth(offset, scale);
+    if (!leading || offset <= 0 || offset >= length || !holdsTurnedText(scale)) return trailing;
+    const std::optional<std::pair<double, bool>> front = leadingEdge(offset, scale);
+    return front && turnsAt(offset, *front, trailing, scale) ? front->first : trailing;
+}
+
+bool FTLine::turnsAt(int32_t offset, const std::pair<double, bool>& front, double trailing, double scale)
+{
+    return front.second != caretRunsRightToLeft(offset, scale) &&
+           std::abs(front.first - trailing) >= kCaretsApart;
+}
+
+std::optional<std::pair<double, bool>> FTLine::leadingEdge(int32_t offset, double scale)
+{
+    double measured = 0.0;
+    int32_t before = 0;
+    for (const FTObjectPtr& item : items) {
+        const int32_t itemLength = item->getLength();
+        if (offset < before + itemLength) {
+            const std::vector<FTCharacterPlace>* places = TurnedPlaces(item, scale);
+            const auto unit = static_cast<size_t>(offset - before);
+            if (places && unit < places->size()) {
+                const FTCharacterPlace& place = (*places)[unit];
+                return std::make_pair(measured + (place.rightToLeft ? place.right : place.left),
+                                      place.rightToLeft);
+            }
+            const double inside =
+                offset == before ? 0.0 : item->getWidth(1, offset - before, scale, measured);
+            return std::make_pair(measured + inside, false);
+        }
+        measured += item->getWidth(scale, measured);
+        before += itemLength;
+    }
+    return std::nullopt;
+}
+
+std::pair<double, double> FTLine::drawnSpan(int32_t first, int32_t end, double scale)
+{
+    double measured = 0.0;
+    int32_t before = 0;
+    for (const FTObjectPtr& item : items) {
+        const int32_t itemLength = item->getLength();
+        if (first < before + itemLength) {
+            const int32_t last = std::min(end, before + itemLength) - before;
+            if (const std::vector<FTCharacterPlace>* places = TurnedPlaces(item, scale)) {
+                double left = std::numeric_limits<double>::max();
+                double right = std::numeric_limits<double>::lowest();
+                for (auto unit = static_cast<size_t>(first - before);
+                     unit < std::min(static_cast<size_t>(last), places->size()); ++unit) {
+                    left = std::min(left, (*places)[unit].left);
+                    right = std::max(right, (*places)[unit].right);
+                }
+                if (left <= right) return {measured + left, measured + right};
+            }
+            const double left = first == before ? 0.0 : item->getWidth(1, first - before, scale, measured);
+            const double right = last >= itemLength ? item->getWidth(scale, measured)
+                                                    : item->getWidth(1, last, scale, measured);
+            return {measured + left, measured + right};
+        }
+        measured += item->getWidth(scale, measured);
+        before += itemLength;
+    }
+    return {measured, measured};
+}
+
+std::vector<FTLine::CaretCandidate> FTLine::caretCandidates(double scale, double limit)
+{
+    std::vector<CaretCandidate> candidates;
+    for (const int32_t edge : characterEdges()) {
+        const double trailing = std::min(getOffsetWidth(edge, scale), limit);
+        candidates.push_back({edge, false, trailing, caretRunsRightToLeft(edge, scale)});
+        if (edge <= 0 || edge >= length) continue;
+        const std::optional<std::pair<double, bool>> front = leadingEdge(edge, scale);
+        if (!front) continue;
+        const double place = std::min(front->first, limit);
+        if (turnsAt(edge, {place, front->second}, trailing, scale))
+            candidates.push_back({edge, true, place, front->second});
+    }
+    return candidates;
 }
 
 std::optional<bool> FTLine::runsRightToLeftAt(double x, double scale)

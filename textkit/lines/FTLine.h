@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <QString>
+#include <utility>
 #include <vector>
 
 class FTStyleRun;
@@ -138,13 +139,34 @@ public:
     void getDrawnPosition(int32_t& x, int32_t& y) const;
     int32_t getYPos() const { return yPos; }
 
+    // What a press finds on the line: the offset, and whether its caret
+    // stands at the front of the character after it (where the text turns
+    // direction, an offset has a caret at either side of the turn).
+    struct Hit
+    {
+        int32_t offset = 0;
+        bool leading = false;
+    };
     // The offset within the line nearest to x (pixels from the line's start):
     // from the middle of a character on, the offset after it; -1 left of the
-    // line (and of every caret); at or past the end the length, or the
-    // length + 1 on a last line.
+    // line; at or past the end the length, or the length + 1 on a last line.
+    // Where the text turns direction, the offset whose caret stands nearest
+    // (of two at one place, the one that the letter under x leaves): left of
+    // the line the one drawn at its left, -1 where that is the line's start,
+    // past its visual end the one drawn there.
     // Carets stand no farther right than limit (a tab may reach past the
     // text's right edge, where the caret stops).
     int32_t findOffset(double x, double scale, double limit = std::numeric_limits<double>::max());
+    Hit findHit(double x, double scale, double limit = std::numeric_limits<double>::max());
+    // Where the caret of the offset stands (pixels from the line's start):
+    // where the character before it ends as it runs; leading, where the text
+    // turns direction there, where the character after it begins.
+    double getCaretPlace(int32_t offset, bool leading, double scale);
+    // The characters drawn between two places (their middles strictly
+    // between), as offsets [first, end) of the line; first == end when none
+    // is; none when they are not one stretch of the text, and on a line that
+    // does not turn direction (the offsets between are what lies between).
+    std::optional<std::pair<int32_t, int32_t>> findDrawnBetween(double from, double to, double scale);
     // Where the picture was last drawn (left edge, baseline); false and 0, 0
     // when the line does not hold it.
     bool findPictureCoordinates(const FTPicture& picture, int32_t& x, int32_t& y) const;
@@ -163,8 +185,29 @@ private:
     std::vector<int32_t> characterEdges();
     // Whether some run of the line has characters that run right to left.
     bool holdsTurnedText(double scale);
-    // The offset under x on a line that holds such characters.
-    int32_t findTurnedOffset(double x, double scale, double limit);
+    // A place a caret of the offset may stand at, and whether the character
+    // it stands beside (before it, or after it when leading) runs right to left.
+    struct CaretCandidate
+    {
+        int32_t offset = 0;
+        bool leading = false;
+        double place = 0.0;
+        bool rightToLeft = false;
+    };
+    // Every caret place of the line, by offset, the trailing one first; a
+    // leading one only where it stands apart.
+    std::vector<CaretCandidate> caretCandidates(double scale, double limit);
+    // Where the character at the offset begins as it runs, and whether it
+    // runs right to left; none at or past the items' end.
+    std::optional<std::pair<double, bool>> leadingEdge(int32_t offset, double scale);
+    // Whether the text turns direction at the offset, where the character
+    // after it begins at front (its place and direction) apart from where the
+    // one before it ends.
+    bool turnsAt(int32_t offset, const std::pair<double, bool>& front, double trailing, double scale);
+    // Where the characters from first to end (offsets of the line) are drawn.
+    std::pair<double, double> drawnSpan(int32_t first, int32_t end, double scale);
+    // The hit on a line that holds such characters.
+    Hit findTurnedHit(double x, double scale, double limit);
     // Whether the character drawn under x runs right to left; none where no
     // character is drawn.
     std::optional<bool> runsRightToLeftAt(double x, double scale);
@@ -189,6 +232,9 @@ private:
     double drawingScale(bool printing, double scale) const;
     // Where draw puts the first item of a line drawn from x.
     double firstItemX(int32_t firstIndent, double x, int32_t alignment) const;
+
+    // The carets of an offset closer than this are one place.
+    static constexpr double kCaretsApart = 0.5;
 
     // Largest first, so that no padding falls between: a long document has
     // a line object for every line.

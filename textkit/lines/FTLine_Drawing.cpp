@@ -200,14 +200,21 @@ std::vector<int32_t> FTLine::characterEdges()
 
 int32_t FTLine::findOffset(double x, double scale, double limit)
 {
+    return findHit(x, scale, limit).offset;
+}
+
+FTLine::Hit FTLine::findHit(double x, double scale, double limit)
+{
     const bool lastLine = lineType == 3 || lineType == 4;
     if (holdsTurnedText(scale)) {
-        const int32_t offset = passWidthlessStart(findTurnedOffset(x, scale, limit), scale);
-        return offset == length && lastLine ? length + 1 : offset;
+        Hit hit = findTurnedHit(x, scale, limit);
+        if (!hit.leading) hit.offset = passWidthlessStart(hit.offset, scale);
+        if (hit.offset == length && lastLine) hit.offset = length + 1;
+        return hit;
     }
-    if (x < 0) return -1;
-    if (x >= std::min(getOffsetWidth(length, scale), limit)) return lastLine ? length + 1 : length;
-    return passWidthlessStart(findLeftToRightOffset(x, scale, limit), scale);
+    if (x < 0) return {-1};
+    if (x >= std::min(getOffsetWidth(length, scale), limit)) return {lastLine ? length + 1 : length};
+    return {passWidthlessStart(findLeftToRightOffset(x, scale, limit), scale)};
 }
 
 int32_t FTLine::passWidthlessStart(int32_t offset, double scale)
@@ -251,47 +258,65 @@ bool FTLine::holdsTurnedText(double scale)
     });
 }
 
-int32_t FTLine::findTurnedOffset(double x, double scale, double limit)
+FTLine::Hit FTLine::findTurnedHit(double x, double scale, double limit)
 {
-    // Where the text turns direction, the edge of a letter on screen need not
-    // be the caret of either offset beside it: the press takes the offset
-    // whose caret stands nearest, so a press on a caret lands where it stands;
-    // a press right of the text and of every caret is past the line, one left
-    // of every caret and of the line's start before it. Of two carets at one
-    // place the press takes the one that a letter of the direction under it
-    // leaves.
-    int32_t nearest = 0;
-    double nearestPlace = 0.0;
-    double distance = std::numeric_limits<double>::max();
-    double leftmost = std::numeric_limits<double>::max();
-    double rightmost = std::numeric_limits<double>::lowest();
+    // Where the text turns direction an offset has a caret where the
+    // character before it ends and one where the character after it begins,
+    // at the two ends of the turned stretch. The press takes the caret that
+    // stands nearest, so a press on a caret lands where it stands; of two
+    // carets at one place the one that a letter of the direction under the
+    // pointer leaves. Past the line's visual end (right of the text and of
+    // every caret) the caret drawn at that end, left of the line the one
+    // drawn at its left (-1 where that is the line's start).
+    const std::vector<CaretCandidate> candidates = caretCandidates(scale, limit);
     const std::optional<bool> underPress = runsRightToLeftAt(x, scale);
     // After a soft break the line's own start is the line before's end: a
     // caret drawn at the same place here (a turned run ending at the left
     // edge) is the one the press means.
     const double startTie = lineStart > 0 ? 0.5 : 0.0;
-    for (const int32_t edge : characterEdges()) {
-        const double place = std::min(getOffsetWidth(edge, scale), limit);
-        leftmost = std::min(leftmost, place);
-        rightmost = std::max(rightmost, place);
-        const double tie = nearest == 0 && edge > 0 ? startTie : 0.0;
-        bool takes = std::abs(place - x) < distance + tie;
-        if (!takes && underPress && std::abs(place - nearestPlace) < kSamePlace)
-            takes = caretRunsRightToLeft(edge, scale) == *underPress &&
-                    caretRunsRightToLeft(nearest, scale) != *underPress;
+    const CaretCandidate* nearest = &candidates.front();
+    const CaretCandidate* rightmost = nearest;
+    double distance = std::abs(nearest->place - x);
+    for (const CaretCandidate& candidate : candidates) {
+        // Of two carets at the visual end, the line's end.
+        const bool atEnd = candidate.offset == length && !candidate.leading;
+        if (candidate.place > rightmost->place + (atEnd ? -kSamePlace : kSamePlace)) rightmost = &candidate;
+        if (&candidate == nearest) continue;
+        const double tie = nearest->offset == 0 && candidate.offset > 0 ? startTie : 0.0;
+        bool takes = std::abs(candidate.place - x) < distance + tie;
+        if (!takes && underPress && std::abs(candidate.place - nearest->place) < kSamePlace)
+            takes = candidate.rightToLeft == *underPress && nearest->rightToLeft != *underPress;
         if (takes) {
-            distance = std::abs(place - x);
-            nearest = edge;
-            nearestPlace = place;
+            distance = std::abs(candidate.place - x);
+            nearest = &candidate;
         }
     }
-    // A caret may stand left of the line's start (a mark hanging before its
-    // letter): a press at it is on the line.
-    if (x < 0 && (leftmost >= 0.0 || x <= leftmost - 1.0)) return -1;
-    // Over a letter that ends the line on screen no caret need stand at its
-    // right: only right of the text and of every caret is past the line.
-    const double right = std::max(rightmost, std::min(getWidth(scale), limit));
-    return x >= right + 1.0 ? length : nearest;
+    if (x < 0 && nearest->offset == 0) return {-1};
+    // A letter may reach past the carets at the line's end: only right of
+    // the text and of every caret is past the line.
+    const double right = std::max(rightmost->place, std::min(getWidth(scale), limit));
+    if (x >= right + 1.0) return {rightmost->offset, rightmost->leading};
+    return {nearest->offset, nearest->leading};
+}
+
+std::optional<std::pair<int32_t, int32_t>> FTLine::findDrawnBetween(double from, double to, double scale)
+{
+    if (!holdsTurnedText(scale)) return std::nullopt;
+    if (to < from) std::swap(from, to);
+    const std::vector<int32_t> edges = characterEdges();
+    int32_t first = -1;
+    int32_t end = -1;
+    for (size_t index = 0; index + 1 < edges.size(); ++index) {
+        const auto [left, right] = drawnSpan(edges[index], edges[index + 1], scale);
+        const double middle = (left + right) / 2.0;
+        if (middle <= from || middle >= to) continue;
+        // A character drawn between that does not follow the last one.
+        if (first >= 0 && end != edges[index]) return std::nullopt;
+        if (first < 0) first = edges[index];
+        end = edges[index + 1];
+    }
+    if (first < 0) return std::make_pair(0, 0);
+    return std::make_pair(first, end);
 }
 
 bool FTLine::findPictureCoordinates(const FTPicture& picture, int32_t& x, int32_t& y) const

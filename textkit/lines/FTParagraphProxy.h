@@ -2,6 +2,7 @@
 
 #include "textkit/base/FTBase.h"
 #include "textkit/base/FTUtilities.h"
+#include "textkit/lines/FTLine.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <optional>
 
 class FTInsertionPoint;
-class FTLine;
 
 // One page slice: the lines of one paragraph, from a first to a last line
 // (both included), that stand on one page. Listed by its paragraph and by its
@@ -122,7 +122,9 @@ public:
 
     // The offset under the point, counted from line firstLine's first
     // character (lastLine -1: the paragraph's last line); bias True above the
-    // paragraph's first slice and left of a line's start. The space before
+    // paragraph's first slice and left of a line's start, and where the
+    // caret found stands at the front of the character after it (the text
+    // turns direction there). The space before
     // the paragraph is its first line's, the space after its last line's; a
     // point below the slice gives the end of its last line.
     int32_t findOffset(int32_t x, int32_t y, int32_t firstLine, int32_t lastLine, bool& bias);
@@ -153,9 +155,9 @@ private:
     // left edge; none for an alignment it does not draw.
     std::optional<double> lineLeft(int32_t index, FTLine& line, int32_t alignment, double x, double indent,
                                    double column, double scale) const;
-    // The offset under px (from the slice's left edge) on the line at the
-    // index, after the line's alignment and indent; -1 left of its text.
-    int32_t findOffsetOnLine(FTLine& line, int32_t index, int32_t px, double s);
+    // What a press at px (from the slice's left edge) finds on the line at
+    // the index, after the line's alignment and indent; -1 left of its text.
+    FTLine::Hit findOffsetOnLine(FTLine& line, int32_t index, int32_t px, double s);
     void drawBackground(FTGraphics& g, int32_t x, int32_t y, bool withBeforeSpace, bool printing,
                         double scale);
     void drawInsertionPoint(FTGraphics& g, double y, FTInsertionPoint* caret);

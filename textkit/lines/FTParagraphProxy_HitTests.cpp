@@ -62,15 +62,16 @@ int32_t FTParagraphProxy::findOffset(int32_t x, int32_t y, int32_t firstLine, in
     }
     if (hit < 0) return count;
     if (py > bottom && !isPointInParagraph(drawsBeforeSpace(), x, y, true, s)) return count;
-    const int32_t found = findOffsetOnLine(*paragraph.getLine(hit), hit, px, s);
-    if (found < 0) {
+    const FTLine::Hit found = findOffsetOnLine(*paragraph.getLine(hit), hit, px, s);
+    if (found.offset < 0) {
         bias = true;
         return before;
     }
-    return before + found;
+    bias = found.leading;
+    return before + found.offset;
 }
 
-int32_t FTParagraphProxy::findOffsetOnLine(FTLine& line, int32_t index, int32_t px, double s)
+FTLine::Hit FTParagraphProxy::findOffsetOnLine(FTLine& line, int32_t index, int32_t px, double s)
 {
     FTParagraph& paragraph = FTRequire(getParent(), QStringLiteral("FTParagraphProxy: the paragraph"));
     const double indent = paragraph.getFirstIndentWidth(s);
@@ -93,7 +94,7 @@ int32_t FTParagraphProxy::findOffsetOnLine(FTLine& line, int32_t index, int32_t 
         break;
     }
     // The caret stops at the text's right edge, and so do the places weighed.
-    return line.findOffset(u, s, textRight(s) - Whole(xPos) - (px - u));
+    return line.findHit(u, s, textRight(s) - Whole(xPos) - (px - u));
 }
 
 double FTParagraphProxy::findLineHeightToOffset(int32_t offset, bool above, double scale)

@@ -67,9 +67,11 @@ void FTParagraph::getInsertionPoint(int32_t lineStart, const FTInsertionPoint& p
     findLine(lineStart, FTParagraphOffset(position->offset), position->bias, index, offsetInLine);
     const std::shared_ptr<FTLine> line = getLine(index);
     if (!line) return;
-    // With the bias the caret stands at the start of the line, which is its
-    // right end when the line begins running right to left.
-    x = line->getOffsetWidth(point.getBias() ? 0 : offsetInLine, scale);
+    // With the bias the caret stands at the front of the character after it:
+    // at the start of the next line after a soft break (the right end of a
+    // line that begins running right to left), and where the text turns
+    // direction, at the other end of the turned stretch.
+    x = line->getCaretPlace(offsetInLine, point.getBias(), scale);
     const std::shared_ptr<FTLine> first = getLine(lineStart);
     y = line->getYPos() - (first ? first->getYPos() : 0) + getBeforeParagraphSpaceLength();
     x += getLineShift(index, scale);

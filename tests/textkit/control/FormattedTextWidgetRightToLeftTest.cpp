@@ -2,20 +2,35 @@
 // click and the selection's highlight stand where the platform's text layout
 // draws each letter (a stretch that runs right to left is drawn reordered),
 // and Copy takes the letters the highlight covers.
+//
+// A press at every pixel column of seeded random lines of mixed direction
+// leaves the caret drawn nearest to it: QM_TURNED_SEEDS runs more lines than
+// the default 24 and QM_TURNED_FIRST_SEED starts elsewhere (a longer run, on
+// lines CI does not use: QM_TURNED_FIRST_SEED=100001 QM_TURNED_SEEDS=3000).
 
 #include "GuardTestSupport.h"
 #include "KeyTestSupport.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/graphics/FTQtTextMeasurer.h"
+#include "textkit/lines/FTInsertionOffset.h"
 
+#include <algorithm>
+#include <limits>
 #include <QApplication>
 #include <QClipboard>
+#include <QGlyphRun>
+#include <QRandomGenerator>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 namespace {
 
 using namespace controltest;
+
+// Carets stand at whole pixels, and a mark may hang past its letter: a
+// caret and a letter's edge may stand this far apart.
+constexpr double kSlack = 2.0;
 
 class FormattedTextWidgetRightToLeftTest : public ControlFixture
 {
@@ -35,11 +50,9 @@ protected:
         FTUtilities::setMeasurer(previous);
     }
 
-    // Where the platform's layout puts the caret before each character of
-    // the text, set left to right as the control draws it.
-    static std::vector<double> LayoutCarets(const QString& text)
+    // The text set on one line left to right, as the control draws it.
+    static QTextLine OneLine(QTextLayout& layout)
     {
-        QTextLayout layout(text, FTQtTextMeasurer::makeFont(FTFont{QString(), 12, false, false}));
         QTextOption option;
         option.setTextDirection(Qt::LeftToRight);
         layout.setTextOption(option);
@@ -47,11 +60,142 @@ protected:
         QTextLine line = layout.createLine();
         line.setLineWidth(10000);
         layout.endLayout();
+        return line;
+    }
+    // Where the platform's layout puts the caret before each character of
+    // the text.
+    static std::vector<double> LayoutCarets(const QString& text)
+    {
+        QTextLayout layout(text, FTQtTextMeasurer::makeFont(FTFont{QString(), 12, false, false}));
+        const QTextLine line = OneLine(layout);
         std::vector<double> carets;
         for (int k = 0; k <= text.size(); ++k)
             carets.push_back(line.cursorToX(k));
         return carets;
     }
+    // Where the platform's layout draws each UTF-16 unit of the text: the
+    // left and right of its glyphs, and their direction.
+    struct Letter
+    {
+        double left = 0.0;
+        double right = 0.0;
+        bool rightToLeft = false;
+    };
+    static std::vector<Letter> LayoutLetters(const QString& text)
+    {
+        QTextLayout layout(text, FTQtTextMeasurer::makeFont(FTFont{QString(), 12, false, false}));
+        const QTextLine line = OneLine(layout);
+        std::vector<Letter> letters;
+        for (int k = 0; k < text.size(); ++k) {
+            Letter letter{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+            for (const QGlyphRun& run : line.glyphRuns(k, 1)) {
+                const QList<QPointF> positions = run.positions();
+                const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+                letter.rightToLeft = run.isRightToLeft();
+                for (qsizetype g = 0; g < positions.size() && g < advances.size(); ++g) {
+                    letter.left = std::min(letter.left, positions[g].x());
+                    letter.right = std::max(letter.right, positions[g].x() + advances[g].x());
+                }
+            }
+            letters.push_back(letter);
+        }
+        return letters;
+    }
+    // The letters (grapheme clusters) of the first line as the platform sets
+    // them, in their order on screen: the text before a marker set on its
+    // own, the marker, the text after it; each with where it is set in its
+    // piece, its direction and the offset after it.
+    struct Shown
+    {
+        Letter letter;
+        int32_t end = 0;
+        bool marker = false;
+    };
+    static std::vector<Shown> LettersOnScreen(const QString& text)
+    {
+        std::vector<Shown> shown;
+        const auto set = [&shown](const QString& piece, int32_t start) {
+            const std::vector<Letter> units = LayoutLetters(piece);
+            std::vector<Shown> letters;
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, piece);
+            for (qsizetype from = 0, to = finder.toNextBoundary(); to > 0;
+                 from = to, to = finder.toNextBoundary()) {
+                Shown letter{{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                              units.at(static_cast<size_t>(from)).rightToLeft},
+                             start + static_cast<int32_t>(to)};
+                for (qsizetype unit = from; unit < to; ++unit) {
+                    letter.letter.left =
+                        std::min(letter.letter.left, units.at(static_cast<size_t>(unit)).left);
+                    letter.letter.right =
+                        std::max(letter.letter.right, units.at(static_cast<size_t>(unit)).right);
+                }
+                letters.push_back(letter);
+            }
+            std::sort(letters.begin(), letters.end(),
+                      [](const Shown& a, const Shown& b) { return a.letter.left < b.letter.left; });
+            shown.insert(shown.end(), letters.begin(), letters.end());
+        };
+        const qsizetype marker = text.indexOf(QChar(0xA4));
+        set(marker < 0 ? text : text.left(marker), 0);
+        if (marker < 0) return shown;
+        shown.push_back({{}, static_cast<int32_t>(marker) + 1, true});
+        set(text.mid(marker + 1), static_cast<int32_t>(marker) + 1);
+        return shown;
+    }
+    // The control's x where a stretch that runs right to left ends on the
+    // right: from the caret behind the letter of text after it, its width
+    // before; at the line's end, from the caret behind its last letter, its
+    // width after (where a caret stands in both, so no drift of the line's
+    // setting enters).
+    std::vector<double> RightEndsOfTurns(const QString& text) const
+    {
+        const std::vector<Shown> letters = LettersOnScreen(text);
+        const auto width = [](const Shown& shown) { return shown.letter.right - shown.letter.left; };
+        const auto behind = [this](const Shown& shown) { return At(*control, 0, shown.end).x(); };
+        std::vector<double> ends;
+        for (size_t k = 0; k < letters.size(); ++k) {
+            const Shown& letter = letters[k];
+            if (letter.marker || !letter.letter.rightToLeft) continue;
+            const Shown* next = k + 1 < letters.size() ? &letters[k + 1] : nullptr;
+            if (next && next->letter.rightToLeft && !next->marker) continue;
+            ends.push_back(next && !next->marker ? behind(*next) - width(*next)
+                                                 : behind(letter) + width(letter));
+        }
+        return ends;
+    }
+    // Every caret the control draws on the paragraph's first line: each
+    // whole-character offset with either bias (where the text turns
+    // direction, the two stand at the two ends of the turned stretch), as the
+    // input method is told.
+    std::vector<int> CaretsOn(int32_t paragraph = 0) const
+    {
+        FTDocument& document = *control->getDoc();
+        const FTInsertionOffsetPtr caret = document.getInsertionOffset();
+        const QString text = document.getParagraph(paragraph)->getText(true);
+        const int row = At(*control, paragraph, 0).y();
+        std::vector<int> carets;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        for (qsizetype k = 0; k >= 0; k = finder.toNextBoundary()) {
+            for (const bool bias : {false, true}) {
+                const FTInsertionOffset place(control->getDoc(), paragraph, static_cast<int32_t>(k), bias);
+                document.setInsertionPoint(&place, true);
+                const QRect drawn = control->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+                if (drawn.y() + drawn.height() / 2 == row) carets.push_back(drawn.x());
+            }
+        }
+        document.setInsertionPoint(caret.get(), true);
+        return carets;
+    }
+    // How far the caret drawn where it stands now is from x, and how far the
+    // nearest of the carets is.
+    std::pair<int, int> CaretAndNearest(const std::vector<int>& carets, int x) const
+    {
+        int nearest = std::numeric_limits<int>::max();
+        for (const int caret : carets)
+            nearest = std::min(nearest, std::abs(caret - x));
+        return {std::abs(control->inputMethodQuery(Qt::ImCursorRectangle).toRect().x() - x), nearest};
+    }
+
     // The offsets between two letters that both run right to left.
     static std::vector<int> TurnedGaps(const QString& text)
     {
@@ -69,6 +213,46 @@ protected:
     std::unique_ptr<TestControl> control;
     int32_t ticks = 0;
 };
+
+// A line of mixed words from the seed: Hebrew with niqqud, Arabic with
+// harakat, Latin digits and Arabic-Indic ones after an Arabic word, Latin and
+// German words, a comma or a full stop, now and then a marker ("\u00a4"),
+// mostly with blanks between.
+QString MixedLine(quint32 seed)
+{
+    static const char* const kWords[] = {
+        "\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd",
+        "\u05e2\u05d5\u05b9\u05dc\u05b8\u05dd",
+        "\u05e1\u05b5\u05e4\u05b6\u05e8",
+        "\u05de\u05b7\u05d9\u05b4\u05dd",
+        "\u0645\u064e\u0631\u0652\u062d\u064e\u0628\u064b\u0627",
+        "\u0643\u0650\u062a\u064e\u0627\u0628\u064c",
+        "\u0627\u0644\u0639\u064e\u0631\u064e\u0628\u0650\u064a\u0651\u064e\u0629",
+        "\u0633\u064e\u0644\u064e\u0627\u0645",
+        "123",
+        "2024",
+        "\u0643\u0650\u062a\u064e\u0627\u0628\u064c \u0664\u0665\u0666",
+        "3.5",
+        "ferry",
+        "Stra\u00dfe",
+        "and",
+        "\u00fcber",
+        "x",
+        ".",
+        ",",
+    };
+    QRandomGenerator random(seed);
+    const int count = 2 + random.bounded(6);
+    const int marker = random.bounded(3) == 0 ? random.bounded(count) : -1;
+    QString line;
+    for (int k = 0; k < count; ++k) {
+        if (k > 0 && random.bounded(5) != 0) line += QLatin1Char(' ');
+        line += k == marker
+                    ? QStringLiteral("\u00a4")
+                    : QString::fromUtf8(kWords[random.bounded(static_cast<quint32>(std::size(kWords)))]);
+    }
+    return line;
+}
 
 const struct
 {
@@ -188,15 +372,20 @@ TEST_F(FormattedTextWidgetRightToLeftTest, AClickOnACaretLandsWhereThatCaretStan
 TEST_F(FormattedTextWidgetRightToLeftTest, PressesTakeTheCaretOfTheStretchUnderThePointerInEveryView)
 {
     // Where a stretch that runs right to left meets one that runs left to
-    // right, two carets stand at one place: the logical start of the turned
-    // word (after the blank before it) and its end. A press there takes the
-    // one that the letter under the pointer leaves; a drag selects the logical
-    // range between the carets under its two ends, as they stand.
+    // right, an offset has a caret at either end of the turned stretch (where
+    // the character before it ends, and where the one after it begins), and
+    // two carets stand at each end: the logical start of the turned word
+    // (after the blank before it) and its end. A press takes the caret that
+    // stands nearest, of two at one place the one that the letter under the
+    // pointer leaves, past the line's end the one drawn there; a drag on one
+    // line selects the letters drawn between the carets under its two ends.
     enum Gesture { Drag, DoubleClick };
+    enum Of { Caret, LeftOf, RightOf, PastEnd };
     struct Place
     {
-        int32_t offset; // the caret place of the offset
+        int32_t offset; // the caret place of the offset, or the letter at it
         int dx;         // pixels to the right of it
+        Of of = Caret;  // or that letter's left or right edge as drawn, or the line's right end
     };
     const struct
     {
@@ -218,12 +407,12 @@ TEST_F(FormattedTextWidgetRightToLeftTest, PressesTakeTheCaretOfTheStretchUnderT
          {9, 2},
          {5, 0},
          "x \u0627\u0644\u0639[\u0631\u0628\u064a\u0629] x"},
-        {"from its left edge to the blank before it",
+        {"from its left edge to the blank before it: the blank alone",
          "x \u0627\u0644\u0639\u0631\u0628\u064a\u0629 x",
          Drag,
          {9, 2},
          {1, 0},
-         "x[ \u0627\u0644\u0639\u0631\u0628\u064a\u0629] x"},
+         "x[ ]\u0627\u0644\u0639\u0631\u0628\u064a\u0629 x"},
         {"a Hebrew word dragged from its middle to its left edge",
          "x \u05e9\u05dc\u05d5\u05dd x",
          Drag,
@@ -251,7 +440,8 @@ TEST_F(FormattedTextWidgetRightToLeftTest, PressesTakeTheCaretOfTheStretchUnderT
         // The joiner is set in the letter's cluster: the letter decides (a
         // narrow one: a pixel in, nearer its left than its right).
         {"a press into a letter after a joiner", "\u200d\u0627", Drag, {2, 1}, {2, 1}, "\u200d\u0627|"},
-        // No caret stands right of the letter that ends the line on screen.
+        // Two pixels in from its left: the caret there, not the one at its
+        // right, where the turned stretch begins.
         {"a press two pixels into the letter that ends the line on screen",
          "x \u05e9\u05dc",
          Drag,
@@ -265,12 +455,97 @@ TEST_F(FormattedTextWidgetRightToLeftTest, PressesTakeTheCaretOfTheStretchUnderT
          {2, 0},
          {2, 0},
          "\u0627\u064e|\u00a4"},
+        // The marker under the pointer: the caret before it, where the
+        // letter's own caret stands too.
         {"a drag from the marker's box across the letter selects nothing",
          "\u0627\u064e\u00a4",
          Drag,
          {0, 10},
          {2, -3},
-         "|\u0627\u064e\u00a4"},
+         "\u0627\u064e|\u00a4"},
+        // The turned stretch's outer ends, two pixels into a letter (a pixel
+        // into an alef, narrower than four).
+        {"a press two pixels into the right edge of a Hebrew word before an Arabic one",
+         "x \u05e9\u05dc\u05d5\u05dd \u0627\u0644\u0639\u0631\u0628\u064a\u0629 x",
+         Drag,
+         {2, -2, RightOf},
+         {2, -2, RightOf},
+         "x |\u05e9\u05dc\u05d5\u05dd \u0627\u0644\u0639\u0631\u0628\u064a\u0629 x"},
+        {"a press into the blank after that word",
+         "x \u05e9\u05dc\u05d5\u05dd \u0627\u0644\u0639\u0631\u0628\u064a\u0629 x",
+         Drag,
+         {14, 1, LeftOf},
+         {14, 1, LeftOf},
+         "x \u05e9\u05dc\u05d5\u05dd \u0627\u0644\u0639\u0631\u0628\u064a\u0629| x"},
+        {"that word dragged over from its right edge to its left",
+         "x \u05e9\u05dc\u05d5\u05dd \u0627\u0644\u0639\u0631\u0628\u064a\u0629 x",
+         Drag,
+         {2, -2, RightOf},
+         {5, 2, LeftOf},
+         "x [\u05e9\u05dc\u05d5\u05dd] \u0627\u0644\u0639\u0631\u0628\u064a\u0629 x"},
+        {"the Arabic word of a sentence dragged over from its right edge to its left",
+         "Hebrew \u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd and Arabic "
+         "\u0627\u0644\u0639\u0631\u0628\u064a\u0629 "
+         "\u0627\u0644\u062c\u0645\u064a\u0644\u0629 here.",
+         Drag,
+         {28, -1, RightOf},
+         {34, 2, LeftOf},
+         "Hebrew \u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd and Arabic "
+         "[\u0627\u0644\u0639\u0631\u0628\u064a\u0629] "
+         "\u0627\u0644\u062c\u0645\u064a\u0644\u0629 here."},
+        {"its first Hebrew word",
+         "Hebrew \u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd and Arabic "
+         "\u0627\u0644\u0639\u0631\u0628\u064a\u0629 "
+         "\u0627\u0644\u062c\u0645\u064a\u0644\u0629 here.",
+         Drag,
+         {7, -2, RightOf},
+         {10, 2, LeftOf},
+         "Hebrew [\u05e9\u05dc\u05d5\u05dd] \u05e2\u05d5\u05dc\u05dd and Arabic "
+         "\u0627\u0644\u0639\u0631\u0628\u064a\u0629 "
+         "\u0627\u0644\u062c\u0645\u064a\u0644\u0629 here."},
+        {"a word inside a line from two pixels inside its left edge to two inside its right",
+         "ab \u05e9\u05dc\u05d5\u05dd cd",
+         Drag,
+         {6, 2, LeftOf},
+         {3, -2, RightOf},
+         "ab [\u05e9\u05dc\u05d5\u05dd] cd"},
+        {"the same to four pixels past its right edge",
+         "ab \u05e9\u05dc\u05d5\u05dd cd",
+         Drag,
+         {6, 2, LeftOf},
+         {3, 4, RightOf},
+         "ab [\u05e9\u05dc\u05d5\u05dd ]cd"},
+        // At a line's end after a turned word.
+        {"an Arabic word ending the line dragged over to past the line's end",
+         "ab \u0645\u0631\u062d\u0628\u0627",
+         Drag,
+         {7, 1, LeftOf},
+         {0, 10, PastEnd},
+         "ab [\u0645\u0631\u062d\u0628\u0627]"},
+        {"from its middle to past the line's end",
+         "ab \u0645\u0631\u062d\u0628\u0627",
+         Drag,
+         {6, 0},
+         {0, 10, PastEnd},
+         "ab [\u0645\u0631\u062d]\u0628\u0627"},
+        {"a click past the line's end: the caret drawn there",
+         "ab \u0645\u0631\u062d\u0628\u0627",
+         Drag,
+         {0, 10, PastEnd},
+         {0, 10, PastEnd},
+         "ab |\u0645\u0631\u062d\u0628\u0627"},
+        {"a Hebrew word ending a German line dragged over to past its end",
+         "Die F\u00e4hre \u05e9\u05dc\u05d5\u05dd",
+         Drag,
+         {13, 2, LeftOf},
+         {0, 10, PastEnd},
+         "Die F\u00e4hre [\u05e9\u05dc\u05d5\u05dd]"},
+        {"from its middle to past its end",
+         "Die F\u00e4hre \u05e9\u05dc\u05d5\u05dd",
+         Drag,
+         {13, 0},
+         {0, 10, PastEnd},
+         "Die F\u00e4hre [\u05e9\u05dc\u05d5]\u05dd"},
     };
     for (const EditingView& view : kPointingViews) {
         view.set(*control);
@@ -281,8 +556,22 @@ TEST_F(FormattedTextWidgetRightToLeftTest, PressesTakeTheCaretOfTheStretchUnderT
             else
                 Load(*control, text);
             control->update(true, true, 0);
+            // Letters are placed from the line's left end, where a text
+            // beginning left to right has its first caret.
+            const QPoint start = At(*control, 0, 0);
+            const std::vector<Letter> letters = LayoutLetters(text);
             const auto point = [&](Place place) {
-                return At(*control, 0, place.offset) + QPoint(place.dx, 0);
+                if (place.of == Caret) return At(*control, 0, place.offset) + QPoint(place.dx, 0);
+                EXPECT_EQ(text.at(0).direction(), QChar::DirL) << c.name;
+                double x = 0.0;
+                if (place.of == PastEnd) {
+                    for (const Letter& letter : letters)
+                        x = std::max(x, letter.right);
+                } else {
+                    const Letter& letter = letters.at(static_cast<size_t>(place.offset));
+                    x = place.of == LeftOf ? letter.left : letter.right;
+                }
+                return QPoint(start.x() + static_cast<int>(std::lround(x)) + place.dx, start.y());
             };
             const QPoint from = point(c.from);
             const QPoint to = point(c.to);
@@ -291,11 +580,98 @@ TEST_F(FormattedTextWidgetRightToLeftTest, PressesTakeTheCaretOfTheStretchUnderT
             if (c.gesture == DoubleClick) {
                 QTest::mouseRelease(control.get(), Qt::LeftButton, {}, from);
                 QTest::mousePress(control.get(), Qt::LeftButton, {}, from);
-            } else {
+            } else if (to != from) {
                 QTest::mouseMove(control.get(), to);
             }
             QTest::mouseRelease(control.get(), Qt::LeftButton, {}, to);
             EXPECT_EQ(State(*control), QString::fromUtf8(c.state)) << view.name << ": " << c.name;
+            if (c.gesture == DoubleClick || from != to) continue;
+            // A click leaves the caret drawn nearest to it.
+            const auto [caret, nearest] = CaretAndNearest(CaretsOn(), from.x());
+            EXPECT_LE(caret, nearest + 1) << view.name << ": " << c.name;
+        }
+    }
+}
+
+TEST_F(FormattedTextWidgetRightToLeftTest, APressAtEveryColumnLeavesTheCaretDrawnNearestIt)
+{
+    // Where the text turns direction the carets of a line are not in the
+    // order of their offsets, and an offset has one at either end of a
+    // turned stretch: a caret stands at the right end of every stretch that
+    // runs right to left as well as at its left, and wherever the press, the
+    // caret it leaves is the one drawn nearest to it (a pixel's slack for
+    // carets drawn at whole pixels): left of the line the one drawn at its
+    // left, past its visual end the one drawn there.
+    bool ok = false;
+    const int seeds = qEnvironmentVariableIntValue("QM_TURNED_SEEDS", &ok);
+    const int first = std::max(qEnvironmentVariableIntValue("QM_TURNED_FIRST_SEED"), 1);
+    int failures = 0;
+    for (int seed = first; seed < first + (ok && seeds > 0 ? seeds : 24) && failures < 3; ++seed) {
+        const QString text = MixedLine(static_cast<quint32>(seed));
+        for (const EditingView& view : kPointingViews) {
+            view.set(*control);
+            if (text.contains(QChar(0xA4)))
+                LoadWithMarker(*control, text);
+            else
+                Load(*control, text);
+            control->update(true, true, 0);
+            const std::vector<int> carets = CaretsOn();
+            ASSERT_FALSE(carets.empty());
+            const auto [left, right] = std::minmax_element(carets.begin(), carets.end());
+            QString failure;
+            for (const double turn : RightEndsOfTurns(text)) {
+                const auto nearest = std::min_element(carets.begin(), carets.end(), [turn](int a, int b) {
+                    return std::abs(a - turn) < std::abs(b - turn);
+                });
+                if (std::abs(*nearest - turn) > kSlack)
+                    failure =
+                        QStringLiteral("no caret stands at the right end of a stretch that runs right to "
+                                       "left, %1 px into the line (the nearest %2 px away)")
+                            .arg(turn - *left)
+                            .arg(*nearest - turn);
+            }
+            const int row = At(*control, 0, 0).y();
+            for (int x = *left - 4; x <= *right + 6 && failure.isEmpty(); ++x) {
+                ticks += 1000;
+                QTest::mouseClick(control.get(), Qt::LeftButton, {}, QPoint(x, row));
+                const auto [caret, nearest] = CaretAndNearest(carets, x);
+                if (caret <= nearest + 1) continue;
+                failure = QStringLiteral("a press %1 px into the line left the caret at %2 %3 px from it, "
+                                         "where one stands %4 px from it")
+                              .arg(x - *left)
+                              .arg(control->getDoc()->getInsertionOffset()->offset)
+                              .arg(caret)
+                              .arg(nearest);
+            }
+            if (failure.isEmpty()) continue;
+            ++failures;
+            ADD_FAILURE() << "seed " << seed << ", " << view.name << " view, '" << text.toStdString()
+                          << "': " << failure.toStdString();
+            break;
+        }
+    }
+}
+
+TEST_F(FormattedTextWidgetRightToLeftTest, DownTakesTheCaretDrawnNearestItsColumn)
+{
+    // From every caret of a line of Latin letters, Down onto a line with a
+    // Hebrew word among Latin ones leaves the caret drawn nearest the column
+    // it came from, at either end of the word too.
+    const QString text = QStringLiteral("abcdefghijklmnopqrstuvwxyz\nab ") +
+                         QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd") + QStringLiteral(" cd");
+    for (const EditingView& view : kPointingViews) {
+        view.set(*control);
+        Load(*control, text);
+        control->update(true, true, 0);
+        const std::vector<int> below = CaretsOn(1);
+        for (int32_t offset = 0; offset <= 26; ++offset) {
+            ticks += 1000;
+            const QPoint from = At(*control, 0, offset);
+            QTest::mouseClick(control.get(), Qt::LeftButton, {}, from);
+            QTest::keyClick(control.get(), Qt::Key_Down);
+            ASSERT_EQ(control->getDoc()->getInsertionOffset()->paragraph, 1);
+            const auto [caret, nearest] = CaretAndNearest(below, from.x());
+            EXPECT_LE(caret, nearest + 1) << view.name << ": Down from " << offset;
         }
     }
 }

@@ -248,6 +248,7 @@ TEST_F(FTParagraphProxyTest, TheCaretStandsOnItsBaseline)
     // one pixel left of its place, never beyond the right margin's x - 1.
     document->setLeftMargin(0.25);
     document->setPageWidth(1.25);
+    const QString kTurned = QString::fromUtf8("ab \u05e9\u05dc\u05d5\u05dd cd");
     struct Case
     {
         const char* name;
@@ -262,13 +263,21 @@ TEST_F(FTParagraphProxyTest, TheCaretStandsOnItsBaseline)
         {"at a soft break with the bias", "abcdefg hijklmnop", 8, true, "17 25-35"},
         {"at a soft break without it", "abcdefg hijklmnop", 8, false, "65 10-20"},
         {"behind blanks past the width", "abcdefghij       k", 17, false, "89 10-20"},
+        // "ab " and the Hebrew word drawn reversed from 18 to 42 of the column.
+        {"before a word that runs right to left", kTurned, 3, false, "35 10-20"},
+        {"the same with the bias: at the word's right", kTurned, 3, true, "59 10-20"},
+        {"after it", kTurned, 7, false, "35 10-20"},
+        {"the same with the bias: at its right too", kTurned, 7, true, "59 10-20"},
+        {"inside it the bias changes nothing", kTurned, 5, true, "47 10-20"},
     };
+    const auto previous = FTUtilities::setMeasurer(std::make_shared<kittest::TurningMeasurer>());
     for (const Case& c : cases) {
         FTParagraphPtr paragraph = Paragraph(c.text);
         Plain(*paragraph);
         const auto slice = SliceOf(paragraph);
         EXPECT_EQ(CaretAt(DrawWithCaret(*slice, c.offset, c.bias)), c.caret) << c.name;
     }
+    FTUtilities::setMeasurer(previous);
 }
 
 TEST_F(FTParagraphProxyTest, NoCaretWhereItDoesNotBelong)
@@ -301,6 +310,9 @@ TEST_F(FTParagraphProxyTest, NoCaretWhereItDoesNotBelong)
 
 TEST_F(FTParagraphProxyTest, PointsToOffsets)
 {
+    static constexpr const char* kTurnedInside = "ab \u05e9\u05dc\u05d5\u05dd cd";
+    static constexpr const char* kTurnedAtEnd = "ab \u05e9\u05dc\u05d5\u05dd";
+    static constexpr const char* kTurnedFirst = "\u05e9\u05dc\u05d5\u05dd ab ";
     struct Case
     {
         const char* name;
@@ -310,10 +322,14 @@ TEST_F(FTParagraphProxyTest, PointsToOffsets)
         int32_t offset;
         bool bias;
         double after = 0.0;
+        const char* text = "abcdefg hijklmnop";
     };
     // The slice stands at y 20; its lines "abcdefg " and "hijklmnop" are 15
     // high (the first 18 more with the before space, the slice 36 more with
-    // the after space).
+    // the after space). Where the text turns direction ("ab " and "שלום"
+    // drawn reversed at 18 to 42, " cd" after it, 6 pixels a letter) the
+    // offsets 3 and 7 each have a caret at the word's left and one at its
+    // right, the latter with the bias.
     const Case cases[] = {
         {"above the paragraph's first slice", 1, 0, 0, 0, 30, 19, 0, true},
         {"in the first line", 1, 0, 0, 0, 13, 25, 2, false},
@@ -332,9 +348,22 @@ TEST_F(FTParagraphProxyTest, PointsToOffsets)
         {"a centred first line with an indent", 2, 0.25, 0, 0, 21 + 13, 25, 2, false},
         {"a centred second line", 2, 0.25, 0, 0, 9 + 13, 40, 8 + 2, false},
         {"a right-aligned second line", 3, 0, 0, 0, 12 + 13, 40, 7 + 2, false},
+        {"two pixels into the right edge of a word that runs right to left", 1, 0, 0, 0, 40, 25, 3, true, 0,
+         kTurnedInside},
+        {"two pixels into its left edge", 1, 0, 0, 0, 20, 25, 7, false, 0, kTurnedInside},
+        {"two pixels into the blank after it", 1, 0, 0, 0, 44, 25, 7, true, 0, kTurnedInside},
+        {"two pixels into the blank before it", 1, 0, 0, 0, 16, 25, 3, false, 0, kTurnedInside},
+        {"inside it", 1, 0, 0, 0, 34, 25, 4, false, 0, kTurnedInside},
+        {"past the end of a line that ends in it", 1, 0, 0, 0, 60, 25, 3, true, 0, kTurnedAtEnd},
+        {"two pixels into its left edge there: the paragraph's end", 1, 0, 0, 0, 20, 25, 8, false, 0,
+         kTurnedAtEnd},
+        {"left of a line that begins with it", 1, 0, 0, 0, -5, 25, 4, false, 0, kTurnedFirst},
+        {"past the end of that line", 1, 0, 0, 0, 60, 25, 9, false, 0, kTurnedFirst},
     };
+    const auto previous = FTUtilities::setMeasurer(std::make_shared<kittest::TurningMeasurer>());
     for (const Case& c : cases) {
-        const FTParagraphPtr paragraph = TwoLines(c.alignment);
+        const FTParagraphPtr paragraph = Paragraph(QString::fromUtf8(c.text));
+        Plain(*paragraph, c.alignment);
         paragraph->setFirstIndent(c.indent);
         paragraph->setBeforeSpace(c.before);
         paragraph->setAfterSpace(c.after);
@@ -346,6 +375,7 @@ TEST_F(FTParagraphProxyTest, PointsToOffsets)
         EXPECT_EQ(slice.findOffset(c.x, c.y, c.firstLine, -1, bias), c.offset) << c.name;
         EXPECT_EQ(bias, c.bias) << c.name;
     }
+    FTUtilities::setMeasurer(previous);
 }
 
 TEST_F(FTParagraphProxyTest, HeightDownToAnOffset)

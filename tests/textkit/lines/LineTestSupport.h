@@ -54,6 +54,53 @@ private:
     }
 };
 
+// The fake measurer's widths (6 pixels a character at size 12), with each
+// stretch of Hebrew and Arabic letters (and the blanks between two of them)
+// set right to left in its place, as a line set left to right draws it.
+class TurningMeasurer final : public FTTextMeasurer
+{
+public:
+    int textAscent(const FTFont& font) const override { return fake.textAscent(font); }
+    int textHeight(const FTFont& font) const override { return fake.textHeight(font); }
+    double stringWidth(const FTFont& font, const QString& text) const override
+    {
+        return fake.stringWidth(font, text);
+    }
+    FTTextAdvances advances(const FTFont& font, const QString& text) const override
+    {
+        return fake.advances(font, text);
+    }
+    std::vector<FTCharacterPlace> characterPlaces(const FTFont& font, const QString& text) const override
+    {
+        std::vector<FTCharacterPlace> places = FTTextMeasurer::characterPlaces(font, text);
+        const auto turned = [&text](qsizetype at) {
+            const QChar::Direction direction = text.at(at).direction();
+            return direction == QChar::DirR || direction == QChar::DirAL;
+        };
+        for (qsizetype start = 0; start < text.size();) {
+            if (!turned(start)) {
+                ++start;
+                continue;
+            }
+            qsizetype end = start + 1;
+            for (qsizetype at = end; at < text.size() && (turned(at) || text.at(at) == QLatin1Char(' '));
+                 ++at)
+                if (turned(at)) end = at + 1;
+            const double left = places[static_cast<size_t>(start)].left;
+            const double right = places[static_cast<size_t>(end - 1)].right;
+            for (qsizetype at = start; at < end; ++at) {
+                FTCharacterPlace& place = places[static_cast<size_t>(at)];
+                place = {left + right - place.right, left + right - place.left, true};
+            }
+            start = end;
+        }
+        return places;
+    }
+
+private:
+    FTFakeTextMeasurer fake;
+};
+
 class LineFixture : public DocumentFixture
 {
 protected:
