@@ -86,8 +86,9 @@ QString GetPathSeparator();
 int32_t GetPathType();
 
 // ---- Items by path ------------------------------------------------------------------
-// Paths are split at "/", parts trimmed and empty parts dropped; ".." before the
-// last part climbs. Only the folders above the item are ever created.
+// Paths are split at "/" and empty parts dropped; every other part is a name as
+// it stands, blanks at its ends included. ".." before the last part climbs. Only the folders above the item
+// are ever created.
 
 FolderItemPtr NewFolderItemVizu(const QString& path, bool createFolders);
 // A name, a relative path below the parent, or an absolute path (parent ignored);
