@@ -1,11 +1,12 @@
 #include "SpellDictionary.h"
 
+#include "framework/FileRead.h"
+
 #include <algorithm>
 #include <exception>
 #include <hunspell.hxx>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -15,11 +16,10 @@ constexpr qint64 kMaxBytes = qint64{32} * 1024 * 1024;
 // Why Hunspell could not read the word list in reasonable time; empty when
 // it can. Its first line sizes a table whose chains Hunspell walks for every
 // word: a count far below the words makes the reading take hours.
-QString WordListProblem(const QString& path)
+QString WordListProblem(QFile& file, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return path + QStringLiteral(" cannot be read");
     const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return path + QStringLiteral(" cannot be read");
     const qint64 count = bytes.left(bytes.indexOf('\n')).trimmed().toLongLong();
     const qint64 lines = bytes.count('\n');
     if (lines > 4 * std::max<qint64>(count, 0) + 10000)
@@ -41,21 +41,35 @@ std::unique_ptr<SpellDictionary> SpellDictionary::Open(const QString& folder, co
     const QDir dir(folder);
     const QString affix = dir.absoluteFilePath(name + QStringLiteral(".aff"));
     const QString words = dir.absoluteFilePath(name + QStringLiteral(".dic"));
-    for (const QString& file : {affix, words}) {
-        const QFileInfo info(file);
-        if (!info.isFile()) return fail(file + QStringLiteral(" is missing"));
-        if (!info.isReadable()) return fail(file + QStringLiteral(" cannot be read"));
-        if (info.size() > kMaxBytes)
+    QFile opened[2];
+    const QString names[2] = {affix, words};
+    for (int i = 0; i < 2; ++i) {
+        const QString& file = names[i];
+        switch (FileRead::Open(opened[i], QFile::encodeName(file), FileRead::e_Links::Followed)) {
+        case FileRead::e_Opened::Opened:
+            break;
+        case FileRead::e_Opened::Missing:
+            return fail(file + QStringLiteral(" is missing"));
+        case FileRead::e_Opened::Folder:
+        case FileRead::e_Opened::NotRegular:
+            return fail(file + QStringLiteral(" is not a regular file and cannot be read"));
+        case FileRead::e_Opened::Refused:
+            return fail(file + QStringLiteral(" cannot be read"));
+        }
+        if (opened[i].size() > kMaxBytes)
             return fail(file + QStringLiteral(" is larger than %1 MiB").arg(kMaxBytes / (1024 * 1024)));
     }
-    if (const QString problem = WordListProblem(words); !problem.isEmpty()) return fail(problem);
-    // Hunspell opens the files by their names in the system's own encoding.
-    // It sizes its tables by the counts the files give, so a count no file
+    if (const QString problem = WordListProblem(opened[1], words); !problem.isEmpty()) return fail(problem);
+    // Hunspell opens files by name: it is given the files opened here, so
+    // that nothing put in their place meanwhile is read or waited on. It
+    // sizes its tables by the counts the files give, so a count no file
     // means makes it throw.
+    const auto held = [](const QFile& file) {
+        return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(file.handle());
+    };
     std::unique_ptr<Hunspell> hunspell;
     try {
-        hunspell = std::make_unique<Hunspell>(QFile::encodeName(affix).constData(),
-                                              QFile::encodeName(words).constData());
+        hunspell = std::make_unique<Hunspell>(held(opened[0]).constData(), held(opened[1]).constData());
     } catch (const std::exception& thrown) {
         return fail(affix + QStringLiteral(" or ") + words + QStringLiteral(" cannot be read: ") +
                     QString::fromLocal8Bit(thrown.what()));

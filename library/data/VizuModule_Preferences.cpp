@@ -3,6 +3,7 @@
 #include "framework/AppBundle.h"
 #include "framework/Edition.h"
 #include "framework/Exceptions.h"
+#include "framework/FileRead.h"
 #include "framework/FileWrite.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Dictionary.h"
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <QCryptographicHash>
@@ -64,6 +66,12 @@ FolderItemPtr BackupOf(const FolderItemPtr& file)
 bool IsFile(const FolderItemPtr& item)
 {
     return item && item->Exists() && !item->IsFolder();
+}
+
+bool IsRegular(const FolderItemPtr& item)
+{
+    std::error_code ec;
+    return item && std::filesystem::is_regular_file(item->Path(), ec);
 }
 
 // New content for a file, written beside it and renamed over it only when
@@ -132,9 +140,9 @@ bool HoldsAlready(const FolderItemPtr& file, const QByteArray& bytes, int mode)
 // looks newer than the file written after it.
 bool CopyReplacing(const FolderItemPtr& origin, const FolderItemPtr& target, int mode, QString* error)
 {
-    QFile in(origin->NativePath());
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = in.errorString();
+    QFile in;
+    if (!FileRead::OpenRegular(in, QFile::encodeName(origin->NativePath()), FileRead::e_Links::Followed)) {
+        *error = QStringLiteral("it cannot be read as a regular file");
         return false;
     }
     const QByteArray bytes = in.readAll();
@@ -469,7 +477,8 @@ bool SavePrefs(Dictionary& prefs, const QString& method, const QString& kind, co
     ReplacingWrite write(file);
     if (!write.Write(bytes, mode, &error))
         return failed(QStringLiteral(" preferences file couldn't be written: "), file);
-    if (IsFile(file) && !CopyReplacing(file, backup, mode, &error))
+    // A pipe or a device in the file's place holds nothing to keep.
+    if (IsRegular(file) && !CopyReplacing(file, backup, mode, &error))
         return failed(QStringLiteral(" preferences backup file couldn't be written: "), backup);
     if (!write.Commit(&error))
         return failed(QStringLiteral(" preferences file couldn't be replaced: "), file);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/FileRead.h"
 #include "framework/FolderItem.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <vector>
 
+class QFile;
 class VizuProgressObj;
 
 // Plain functions on files and folders. Every function that takes the item it
@@ -132,6 +134,14 @@ void SyncBackup(const FolderItemPtr& item, const FolderItemPtr& backup);
 // ---- Contents, digests and one-value files -------------------------------------------
 // Texts are written as UTF-8, exactly as passed. Read texts are decoded by their
 // byte-order mark (mark removed), as UTF-8 without one.
+
+// Every file the program reads is opened here, and only when it is a regular
+// file: anything else in its place is refused at once, never waited on. For a
+// pipe, a device or a socket the user is told which file cannot be read.
+FileRead::e_Opened OpenToRead(const FolderItemPtr& file, QFile& in);
+// What stands in the file's place is no regular file: logged each time, and
+// told to the user once a run for each file, without holding the caller.
+void TellNotRegular(const FolderItemPtr& file);
 
 QString GetContents(const FolderItemPtr& file);
 QString GetFileContents(const FolderItemPtr& file);

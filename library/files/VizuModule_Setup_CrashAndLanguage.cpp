@@ -10,6 +10,7 @@
 #include "library/ui/VizuGUIConstUtil_UI_Input.h"
 #include "library/ui/VizuModule_Alert.h"
 
+#include <filesystem>
 #include <memory>
 #include <QCoreApplication>
 #include <QDir>
@@ -130,6 +131,10 @@ bool LoadLanguage(const FolderItemPtr& languageFile)
         return false;
     }
     VizuModule_Log::LogInfo(method + QStringLiteral(" : Set language: ") + VizuLanguages::GetLanguageName());
+    // Read before there was a language to tell it in.
+    std::error_code ec;
+    if (languageFile && languageFile->Exists() && !std::filesystem::is_regular_file(languageFile->Path(), ec))
+        VizuModule_FolderItem::TellNotRegular(languageFile);
     return true;
 }
 

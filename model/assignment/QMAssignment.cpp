@@ -3,6 +3,7 @@
 #include "model/assignment/QMAssignment.h"
 
 #include "framework/Exceptions.h"
+#include "framework/FileRead.h"
 #include "framework/FolderJournal.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Number.h"
@@ -255,9 +256,10 @@ bool QMAssignment::SavePrefsIfChanged()
     if (QFileInfo::exists(root + QLatin1Char('/') + FolderJournal::WorkFolderName()) ||
         ::access(QFile::encodeName(root).constData(), W_OK) != 0)
         return SavePrefs();
-    const QFileInfo info(p_PrefsFile->NativePath());
-    QFile file(info.filePath());
-    if (info.isSymLink() || !info.isFile() || !file.open(QIODevice::ReadOnly)) return SavePrefs();
+    QFile file;
+    if (!FileRead::OpenRegular(file, QFile::encodeName(p_PrefsFile->NativePath()),
+                               FileRead::e_Links::Refused))
+        return SavePrefs();
     const QByteArray current = file.readAll();
     if (!VizuConstUtil_Busy::SetBusy(kPrefsBusyKey)) return SavePrefs();
     {

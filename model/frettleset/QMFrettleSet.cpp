@@ -2,6 +2,7 @@
 
 #include "framework/AppBundle.h"
 #include "framework/CustomIcon.h"
+#include "framework/FileRead.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
@@ -18,6 +19,8 @@
 #include "model/base/QMTaskKeys.h"
 #include "model/base/QMWindowIDs.h"
 
+#include <filesystem>
+#include <optional>
 #include <QFile>
 
 namespace {
@@ -32,14 +35,13 @@ const QByteArray& FrettleSetIcon()
     static const QByteArray icon = [] {
         const FolderItemPtr resources = AppBundle::Resources();
         if (!resources) return QByteArray();
-        QFile file(resources->Child(QStringLiteral("img_icon_frettleset.icns"))->NativePath());
-        if (!file.open(QIODevice::ReadOnly)) {
+        const std::optional<QByteArray> bytes =
+            FileRead::ReadRegular(resources->Child(QStringLiteral("img_icon_frettleset.icns"))->NativePath());
+        if (!bytes)
             VizuModule_Log::LogError(
                 QStringLiteral("QMFrettleSet : The resource \"img_icon_frettleset.icns\" "
                                "could not be read."));
-            return QByteArray();
-        }
-        return file.readAll();
+        return bytes.value_or(QByteArray());
     }();
     return icon;
 }

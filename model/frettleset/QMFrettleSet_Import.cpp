@@ -2,6 +2,7 @@
 // ".qmas" file, the unpacking into a private folder, the checks that it
 // belongs here, and the merge into the member it came from.
 #include "framework/Exceptions.h"
+#include "framework/FileRead.h"
 #include "framework/OpenDialog.h"
 #include "framework/Trash.h"
 #include "framework/XmlDocument.h"
@@ -75,8 +76,9 @@ bool CheckReturnedNotes(const FolderItemPtr& returned, const FolderItemPtr& note
     if (!notes || (!notes->Exists() && !notes->IsSymbolicLink())) return true;
     const QString why = [&]() -> QString {
         if (notes->IsSymbolicLink() || notes->IsFolder()) return QStringLiteral("they are no file");
-        QFile file(notes->NativePath());
-        if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("they cannot be read");
+        QFile file;
+        if (!FileRead::OpenRegular(file, QFile::encodeName(notes->NativePath()), FileRead::e_Links::Refused))
+            return QStringLiteral("they cannot be read");
         const QByteArray bytes = file.readAll();
         if (bytes.trimmed().isEmpty()) return QStringLiteral("the file is empty");
         try {

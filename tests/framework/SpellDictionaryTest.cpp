@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,6 +57,11 @@ TEST(SpellDictionary, IsNotOpenedWithoutBothFilesOrWithAnEncodingNobodyKnows)
     WriteDictionaryFile(folder + QStringLiteral("/large.aff"), "SET UTF-8\n");
     WriteDictionaryFile(folder + QStringLiteral("/large.dic"), "1\nword\n");
     ASSERT_TRUE(QFile::resize(folder + QStringLiteral("/large.dic"), qint64{33} * 1024 * 1024));
+    // A pipe in the place of either file: nobody writes it, and it is never waited on.
+    WriteDictionaryFile(folder + QStringLiteral("/pipedaffix.dic"), "1\nword\n");
+    WriteDictionaryFile(folder + QStringLiteral("/pipedwords.aff"), "SET UTF-8\n");
+    for (const char* pipe : {"/pipedaffix.aff", "/pipedwords.dic"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QLatin1String(pipe)).constData(), 0600), 0);
     struct Case
     {
         QString folder, name, reason;
@@ -68,6 +74,10 @@ TEST(SpellDictionary, IsNotOpenedWithoutBothFilesOrWithAnEncodingNobodyKnows)
         {folder, QStringLiteral("huge"), QStringLiteral("huge.aff or ")},
         {folder, QStringLiteral("uncounted"), QStringLiteral("far more than the word count 1")},
         {folder, QStringLiteral("large"), QStringLiteral("large.dic is larger than 32 MiB")},
+        {folder, QStringLiteral("pipedaffix"),
+         QStringLiteral("pipedaffix.aff is not a regular file and cannot be read")},
+        {folder, QStringLiteral("pipedwords"),
+         QStringLiteral("pipedwords.dic is not a regular file and cannot be read")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());

@@ -24,9 +24,9 @@ struct TableGroup
 };
 
 const TableGroup kLibraryGroups[] = {
-    // With the text of a spelling menu that has no suggestion and the titles of the three kinds
-    // of alert.
-    {"LibraryTexts", VizuTextRows::LibraryTexts, 107},
+    // With the text of a spelling menu that has no suggestion, the titles of the three kinds
+    // of alert and the message of a file that is no ordinary file.
+    {"LibraryTexts", VizuTextRows::LibraryTexts, 108},
     {"LibraryDialogTexts", VizuTextRows::LibraryDialogTexts, 8},
     {"LibraryLoggingTexts", VizuTextRows::LibraryLoggingTexts, 8},
 };
@@ -72,7 +72,7 @@ TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
     QStringList all;
     for (const auto& rows : AllTableGroups())
         all += qmtest::RowKeys(rows, Language::English);
-    EXPECT_EQ(all.size(), 640);
+    EXPECT_EQ(all.size(), 641);
     EXPECT_EQ(qmtest::Duplicates(all), QStringList());
     for (const auto& key : all)
         EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
@@ -107,10 +107,10 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
     QMLanguage_English english;
     QMLanguage_German german;
 
-    EXPECT_EQ(libraryEnglish.GetSize(), 123);
-    EXPECT_EQ(libraryGerman.GetSize(), 123);
-    EXPECT_EQ(english.GetSize(), 640);
-    EXPECT_EQ(german.GetSize(), 640);
+    EXPECT_EQ(libraryEnglish.GetSize(), 124);
+    EXPECT_EQ(libraryGerman.GetSize(), 124);
+    EXPECT_EQ(english.GetSize(), 641);
+    EXPECT_EQ(german.GetSize(), 641);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     for (const auto& rows : AllTableGroups()) {
