@@ -492,6 +492,22 @@ bool SavePrefs(Dictionary& prefs, const QString& method, const QString& kind, co
     return true;
 }
 
+bool HoldsUnread(const FolderItemPtr& file)
+{
+    const FolderItemPtr parent = file ? file->Parent() : nullptr;
+    if (!parent) return false;
+    for (const FolderItemPtr& item : {file, parent->Child(file->Name() + QStringLiteral("-bak"))}) {
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(item->Path(), ec);
+        if (status.type() == std::filesystem::file_type::not_found) continue;
+        const std::optional<QByteArray> bytes = status.type() == std::filesystem::file_type::regular
+                                                    ? FileRead::ReadRegular(item->NativePath())
+                                                    : std::nullopt;
+        if (!bytes || !bytes->trimmed().isEmpty()) return true;
+    }
+    return false;
+}
+
 bool LoadPrefs(Dictionary& prefs, const QString& method, const QString& kind, const FolderItemPtr& file,
                const QString& checksumKey)
 {

@@ -218,12 +218,18 @@ bool QMAssignment::LoadPrefs()
 {
     if (!VizuConstUtil_Busy::SetBusy(kPrefsBusyKey)) return false;
     LoadDefaultPrefs();
-    if (!VizuModule_Preferences::LoadPrefs(*p_Prefs, QStringLiteral("QMAssignment.LoadPrefs"),
-                                           QStringLiteral("assignment"), p_PrefsFile, QString()))
-        LoadDefaultPrefs();
+    const bool read = VizuModule_Preferences::LoadPrefs(*p_Prefs, QStringLiteral("QMAssignment.LoadPrefs"),
+                                                        QStringLiteral("assignment"), p_PrefsFile, QString());
+    // Defaults stand in only where nothing would be lost: preferences that
+    // could not be read are never written over.
+    const bool unread = !read && VizuModule_Preferences::HoldsUnread(p_PrefsFile);
+    if (!read) LoadDefaultPrefs();
     CheckFileNamePrefs();
     VizuConstUtil_Busy::SetFree(kPrefsBusyKey);
-    return true;
+    if (unread)
+        VizuModule_Log::LogError(QStringLiteral("QMAssignment.LoadPrefs : \"") + p_PrefsFile->NativePath() +
+                                 QStringLiteral("\" could not be read; the assignment is not opened."));
+    return !unread;
 }
 
 bool QMAssignment::SavePrefs()

@@ -322,8 +322,11 @@ bool QMFrettleSet::OpenRootFolder(const FolderItemPtr& folder)
         const FolderItemPtr document = p_BaseAssignment->GetFolderItem(QStringLiteral("DocumentFile"));
         if (!VizuModule_FolderItem::CheckFile(kOpenRoot, document, QString(), e_FolderItem_State::Readable))
             return false;
-        p_BaseAssignment->SetPref(QStringLiteral("DocumentMD5"),
-                                  Variant(QString::fromLatin1(VizuModule_FolderItem::GetMD5(document))));
+        // A digest of nothing would be saved over the one that tells the set's returns apart.
+        const QByteArray digest = VizuModule_FolderItem::GetMD5(document);
+        std::error_code ec;
+        if (digest.isEmpty() && !std::filesystem::is_regular_file(document->Path(), ec)) return false;
+        p_BaseAssignment->SetPref(QStringLiteral("DocumentMD5"), Variant(QString::fromLatin1(digest)));
         p_BaseAssignment->SavePrefs();
         if (const QByteArray& icon = FrettleSetIcon(); !icon.isEmpty())
             VizuModule_FolderItem::SetIcon(folder, Variant(IconFamily::FromData(icon)), false);

@@ -3,6 +3,7 @@
 #include "model/AssignmentTestSupport.h"
 #include "tests/common/FileSizeLimit.h"
 
+#include <functional>
 #include <sys/stat.h>
 
 using namespace assignmenttest;
@@ -165,6 +166,53 @@ TEST_F(AssignmentPrefs, TheBusyKeyHeldElsewhereRefusesReadingWritingAndTheOpen)
     EXPECT_FALSE(assignment->LoadPrefs());
     EXPECT_EQ(assignment->GetName(), "Changed") << "the preferences stay as they were";
     VizuConstUtil_Busy::SetFree(QStringLiteral("AssignmentPreferences"));
+}
+
+// Preferences the open cannot read never give way to the defaults, which a
+// later save would write over them: the open is refused, the user is told a
+// file that is none, and nothing of the folder is written. A file that holds
+// nothing (or nothing but blanks) has nothing to lose and opens with the defaults.
+TEST_F(AssignmentPrefs, PreferencesThatCannotBeReadRefuseTheOpenAndNothingIsWritten)
+{
+    const QString prefs = Path("Preferences.qmp");
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> make;
+        bool opens;
+        bool toldAsNoFile;
+    };
+    const Case cases[] = {
+        {"a pipe", [prefs] { return ::mkfifo(QFile::encodeName(prefs).constData(), 0600) == 0; }, false,
+         true},
+        {"a folder", [prefs] { return QDir().mkpath(prefs); }, false, false},
+        {"blanks", [prefs] { return WriteFile(prefs, " \n\t\n"); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(prefs);
+        QDir(prefs).removeRecursively();
+        QFile::remove(Path("Frettled.idml"));
+        ASSERT_TRUE(c.make());
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+        asked.clear();
+        VizuModule_Log::TestCapture log;
+        EXPECT_EQ(Open(), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(assignment->GetName(), "Assignment");
+            ASSERT_TRUE(assignment->Close(true));
+            continue;
+        }
+        EXPECT_FALSE(assignment->IsOpen());
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden), before);
+        EXPECT_EQ(log.Messages(e_Level::Error).filter("QMAssignment.LoadPrefs").size(), 1)
+            << log.Messages().join(QLatin1Char('\n')).toStdString();
+        const QString told = QStringLiteral("cannot read the file \"") + prefs + QLatin1Char('"');
+        EXPECT_EQ(
+            std::count_if(asked.begin(), asked.end(),
+                          [&told](const DialogRequest& request) { return request.message.contains(told); }),
+            c.toldAsNoFile ? 1 : 0);
+    }
 }
 
 TEST_F(AssignmentPrefs, IsCompatibleWithVersionsWhoseLeadingNumberIs19)
