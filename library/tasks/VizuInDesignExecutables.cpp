@@ -318,6 +318,7 @@ QString VizuInDesignExecutables::GetBestInDesignString(double version, bool incl
 void VizuInDesignExecutables::Load()
 {
     static const QString method = QStringLiteral("VizuInDesignExecutables.Load");
+    p_Loaded = true;
     bool rescan = true;
     VizuModule_Log::Guard(method, e_Guard::LogThreadEnd | e_Guard::XmlForms, [&] {
         Clear();
