@@ -78,12 +78,12 @@ Variant DefaultOf(const QString& key)
     return Variant(QString());
 }
 
-// One name inside the folder: no separator, no NUL, not "." or "..".
+// One name inside the folder: no separator, no NUL, not "." or "..". Blanks
+// at its ends are part of it, as the file system holds them.
 bool IsPlainName(const QString& name)
 {
     return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..") &&
-           name.trimmed() == name;
+           !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 QMAssignment::Maker& InstalledMaker()

@@ -114,16 +114,19 @@ TEST_F(AssignmentPrefs, FileNamesThatLeaveTheFolderOrCollideFallBackToTheirDefau
         QByteArray line;
         const char* key;
         const char* kept;
+        bool refused;
     };
     const std::vector<Case> cases{
-        {"FrettledFile=../../x", "FrettledFile", "Frettled.idml"},
-        {"FrettledFile=/abs/x", "FrettledFile", "Frettled.idml"},
-        {"NotesFile=a/b", "NotesFile", "Notes.xml"},
-        {"NotesFile=..", "NotesFile", "Notes.xml"},
-        {"PDFFile=Preferences.qmp", "PDFFile", "Assignment.pdf"},
-        {"NotesFile=Frettled.idml", "NotesFile", "Notes.xml"},
-        {"NotesFile=My Notes.xml", "NotesFile", "My Notes.xml"},
-        {"FrettledFile= ", "FrettledFile", "Frettled.idml"},
+        {"FrettledFile=../../x", "FrettledFile", "Frettled.idml", true},
+        {"FrettledFile=/abs/x", "FrettledFile", "Frettled.idml", true},
+        {"NotesFile=a/b", "NotesFile", "Notes.xml", true},
+        {"NotesFile=..", "NotesFile", "Notes.xml", true},
+        {"PDFFile=Preferences.qmp", "PDFFile", "Assignment.pdf", true},
+        {"NotesFile=Frettled.idml", "NotesFile", "Notes.xml", true},
+        {"NotesFile=My Notes.xml", "NotesFile", "My Notes.xml", false},
+        // A name with blanks at its ends, as a save writes it.
+        {"\\escaped\nNotesFile=\\u0020Notes.xml\\u0020", "NotesFile", " Notes.xml ", false},
+        {"FrettledFile= ", "FrettledFile", "Frettled.idml", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
@@ -132,7 +135,7 @@ TEST_F(AssignmentPrefs, FileNamesThatLeaveTheFolderOrCollideFallBackToTheirDefau
         ASSERT_TRUE(Open());
         EXPECT_EQ(Pref(c.key), c.kept);
         EXPECT_EQ(log.Messages(e_Level::Warning).filter("QMAssignment.LoadPrefs : The preference").size(),
-                  QString::fromLatin1(c.kept) == c.line.mid(c.line.indexOf('=') + 1) ? 0 : 1);
+                  c.refused ? 1 : 0);
         EXPECT_EQ(assignment->GetFolderItem(QString::fromLatin1(c.key))->Parent()->NativePath(), folder);
         ASSERT_TRUE(assignment->Close(true));
     }
