@@ -72,6 +72,12 @@ bool FolderItem::IsFolder() const
     return fs::is_directory(m_path, ec);
 }
 
+bool FolderItem::IsRegularFile() const
+{
+    std::error_code ec;
+    return fs::is_regular_file(m_path, ec);
+}
+
 bool FolderItem::IsSymbolicLink() const
 {
     std::error_code ec;

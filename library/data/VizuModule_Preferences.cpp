@@ -68,12 +68,6 @@ bool IsFile(const FolderItemPtr& item)
     return item && item->Exists() && !item->IsFolder();
 }
 
-bool IsRegular(const FolderItemPtr& item)
-{
-    std::error_code ec;
-    return item && std::filesystem::is_regular_file(item->Path(), ec);
-}
-
 // New content for a file, written beside it and renamed over it only when
 // complete, so the file is always either the old one or the new one. An
 // uncommitted temporary file is removed.
@@ -478,7 +472,7 @@ bool SavePrefs(Dictionary& prefs, const QString& method, const QString& kind, co
     if (!write.Write(bytes, mode, &error))
         return failed(QStringLiteral(" preferences file couldn't be written: "), file);
     // A pipe or a device in the file's place holds nothing to keep.
-    if (IsRegular(file) && !CopyReplacing(file, backup, mode, &error))
+    if (file->IsRegularFile() && !CopyReplacing(file, backup, mode, &error))
         return failed(QStringLiteral(" preferences backup file couldn't be written: "), backup);
     if (!write.Commit(&error))
         return failed(QStringLiteral(" preferences file couldn't be replaced: "), file);

@@ -10,7 +10,6 @@
 #include "library/ui/VizuGUIConstUtil_UI_Input.h"
 #include "library/ui/VizuModule_Alert.h"
 
-#include <filesystem>
 #include <memory>
 #include <QCoreApplication>
 #include <QDir>
@@ -132,8 +131,7 @@ bool LoadLanguage(const FolderItemPtr& languageFile)
     }
     VizuModule_Log::LogInfo(method + QStringLiteral(" : Set language: ") + VizuLanguages::GetLanguageName());
     // Read before there was a language to tell it in.
-    std::error_code ec;
-    if (languageFile && languageFile->Exists() && !std::filesystem::is_regular_file(languageFile->Path(), ec))
+    if (languageFile && languageFile->Exists() && !languageFile->IsRegularFile())
         VizuModule_FolderItem::TellNotRegular(languageFile);
     return true;
 }

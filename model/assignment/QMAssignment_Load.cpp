@@ -29,7 +29,6 @@
 #include "textkit/pictures/FTSpecialChar.h"
 #include "textkit/pictures/QMModule_FTC.h"
 
-#include <filesystem>
 #include <new>
 #include <QDateTime>
 #include <QFile>
@@ -312,8 +311,7 @@ bool QMAssignment::LoadNotes()
         !notes->Exists())
         return true;
     // Notes that cannot be read must not be taken for none: a save would delete them.
-    std::error_code ec;
-    const bool regular = std::filesystem::is_regular_file(notes->Path(), ec);
+    const bool regular = notes->IsRegularFile();
     if (!regular) VizuModule_FolderItem::TellNotRegular(notes);
     if (!regular || !VizuModule_FolderItem::CheckFile(kLoadAction, notes, QStringLiteral("Notes File"),
                                                       State::Readable)) {

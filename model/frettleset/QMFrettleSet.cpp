@@ -19,7 +19,6 @@
 #include "model/base/QMTaskKeys.h"
 #include "model/base/QMWindowIDs.h"
 
-#include <filesystem>
 #include <optional>
 #include <QFile>
 
@@ -324,8 +323,7 @@ bool QMFrettleSet::OpenRootFolder(const FolderItemPtr& folder)
             return false;
         // A digest of nothing would be saved over the one that tells the set's returns apart.
         const QByteArray digest = VizuModule_FolderItem::GetMD5(document);
-        std::error_code ec;
-        if (digest.isEmpty() && !std::filesystem::is_regular_file(document->Path(), ec)) return false;
+        if (digest.isEmpty() && !document->IsRegularFile()) return false;
         p_BaseAssignment->SetPref(QStringLiteral("DocumentMD5"), Variant(QString::fromLatin1(digest)));
         p_BaseAssignment->SavePrefs();
         if (const QByteArray& icon = FrettleSetIcon(); !icon.isEmpty())
