@@ -140,7 +140,8 @@ void SyncBackup(const FolderItemPtr& item, const FolderItemPtr& backup);
 // pipe, a device or a socket the user is told which file cannot be read.
 FileRead::e_Opened OpenToRead(const FolderItemPtr& file, QFile& in);
 // What stands in the file's place is no regular file: logged each time, and
-// told to the user once a run for each file, without holding the caller.
+// told to the user once a run for each file, in an alert the event loop shows
+// next (the caller does not wait for it).
 void TellNotRegular(const FolderItemPtr& file);
 
 QString GetContents(const FolderItemPtr& file);

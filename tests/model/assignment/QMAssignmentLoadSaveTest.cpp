@@ -320,6 +320,8 @@ TEST_F(LoneAssignment, APipeInThePlaceOfAFileTheLoadReadsEndsTheLoadAndIsTold)
         }
         const qmtest::PipeInPlace pipe(Path(name));
         ASSERT_TRUE(pipe.Made());
+        // Whatever earlier work left for the event loop goes first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         asked.clear();
         {
             VizuModule_Log::TestCapture log;
@@ -327,6 +329,9 @@ TEST_F(LoneAssignment, APipeInThePlaceOfAFileTheLoadReadsEndsTheLoadAndIsTold)
         }
         EXPECT_FALSE(assignment->IsLoaded());
         EXPECT_EQ(Stories()->GetDataBound(), -1);
+        // Told as the event loop goes on.
+        EXPECT_TRUE(asked.empty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_TRUE(asked.front().message.contains(QStringLiteral("cannot read the file \"") + Path(name) +
                                                    QLatin1Char('"')))

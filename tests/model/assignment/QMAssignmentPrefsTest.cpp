@@ -198,9 +198,12 @@ TEST_F(AssignmentPrefs, PreferencesThatCannotBeReadRefuseTheOpenAndNothingIsWrit
         QFile::remove(Path("Frettled.idml"));
         ASSERT_TRUE(c.make());
         const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+        // Whatever earlier work left for the event loop goes first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         asked.clear();
         VizuModule_Log::TestCapture log;
         EXPECT_EQ(Open(), c.opens);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         if (c.opens) {
             EXPECT_EQ(assignment->GetName(), "Assignment");
             ASSERT_TRUE(assignment->Close(true));
