@@ -1,5 +1,7 @@
 #include "ArchiveLimits.h"
 
+#include "framework/FileRead.h"
+
 #include <algorithm>
 #include <QFile>
 #include <QStringList>
@@ -27,8 +29,7 @@ int64_t PhysicalMemory()
 
 QByteArray ReadSmallFile(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
+    return FileRead::ReadRegular(path).value_or(QByteArray()).left(4096);
 }
 
 // Room left under a resource limit, given what the process holds of it; -1 when unlimited.

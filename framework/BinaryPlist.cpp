@@ -1,5 +1,6 @@
 #include "framework/BinaryPlist.h"
 
+#include "framework/FileRead.h"
 #include "framework/FileWrite.h"
 #include "framework/Variant.h"
 
@@ -441,9 +442,9 @@ QByteArray ToXml(const QByteArray& binary, QString* error)
 
 bool ConvertFileToXml(const QString& path, QString* error)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        SetError(error, in.errorString());
+    QFile in;
+    if (!FileRead::OpenRegular(in, QFile::encodeName(path), FileRead::e_Links::Followed)) {
+        SetError(error, QStringLiteral("it cannot be read as a regular file"));
         return false;
     }
     const QByteArray binary = in.readAll();

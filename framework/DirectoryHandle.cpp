@@ -1,5 +1,7 @@
 #include "DirectoryHandle.h"
 
+#include "framework/FileRead.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -145,11 +147,10 @@ std::optional<DirectoryHandle> DirectoryHandle::Folder(const fs::path& name, boo
 
 int DirectoryHandle::CopyFileIn(const fs::path& name, const fs::path& source) const
 {
-    Fd in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    Fd in(FileRead::OpenDescriptor(QByteArray::fromStdString(source.string()), FileRead::e_Links::Refused));
     if (in.Get() < 0) return errno;
     struct stat st = {};
     if (::fstat(in.Get(), &st) != 0) return errno;
-    if (!S_ISREG(st.st_mode)) return EINVAL;
 
     // A short name of its own, so even a name at the length limit gets one.
     std::string temp;

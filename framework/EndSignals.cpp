@@ -39,7 +39,7 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent)
 {
     if (::pipe2(m_Pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
     m_Notifier = std::make_unique<QSocketNotifier>(m_Pipe[0], QSocketNotifier::Read);
-    connect(m_Notifier.get(), &QSocketNotifier::activated, this, &EndSignals::Read);
+    connect(m_Notifier.get(), &QSocketNotifier::activated, this, &EndSignals::Deliver);
     g_WriteEnd = m_Pipe[1];
     Handle(OnSignal);
 }
@@ -68,8 +68,9 @@ QString EndSignals::Name(int signal)
     }
 }
 
-void EndSignals::Read()
+void EndSignals::Deliver()
 {
+    if (m_Pipe[0] < 0) return;
     unsigned char number = 0;
     while (::read(m_Pipe[0], &number, 1) == 1)
         emit received(number);

@@ -25,12 +25,16 @@ public:
     // "SIGTERM", "SIGHUP", "SIGINT".
     static QString Name(int signal);
 
+    // Emits received() for every signal that came since the last delivery.
+    // The event loop delivers them as they come; a program asks before it
+    // starts its work, so that a signal that came before the loop ran ends
+    // it before that work begins.
+    void Deliver();
+
 signals:
     void received(int signal);
 
 private:
-    void Read();
-
     int m_Pipe[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> m_Notifier;
 };

@@ -1,5 +1,6 @@
 #include "framework/FileRead.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <QFile>
 #include <sys/stat.h>
@@ -7,18 +8,62 @@
 
 namespace FileRead {
 
+int OpenDescriptor(const QByteArray& nativePath, e_Links links)
+{
+    // Not blocking, and no terminal taken on: the kind is known only once it is open.
+    const int flags =
+        O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == e_Links::Refused ? O_NOFOLLOW : 0);
+    const int fd = ::open(nativePath.constData(), flags);
+    if (fd < 0) {
+        // A socket cannot be opened at all.
+        if (errno == ENXIO) errno = EINVAL;
+        return -1;
+    }
+    struct stat held = {};
+    int error = ::fstat(fd, &held) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(held.st_mode)) error = S_ISDIR(held.st_mode) ? EISDIR : EINVAL;
+    if (error == 0 && ::fcntl(fd, F_SETFL, O_RDONLY) != 0) error = errno;
+    if (error == 0) return fd;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
+e_Opened Open(QFile& file, const QByteArray& nativePath, e_Links links)
+{
+    const int fd = OpenDescriptor(nativePath, links);
+    if (fd < 0) {
+        switch (errno) {
+        case ENOENT:
+        case ENOTDIR:
+            return e_Opened::Missing;
+        case EISDIR:
+            return e_Opened::Folder;
+        case EINVAL:
+            return e_Opened::NotRegular;
+        default:
+            return e_Opened::Refused;
+        }
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return e_Opened::Refused;
+    }
+    return e_Opened::Opened;
+}
+
 bool OpenRegular(QFile& file, const QByteArray& nativePath, e_Links links)
 {
-    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == e_Links::Refused ? O_NOFOLLOW : 0);
-    const int fd = ::open(nativePath.constData(), flags);
-    if (fd < 0) return false;
-    struct stat held = {};
-    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || ::fcntl(fd, F_SETFL, O_RDONLY) != 0 ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
+    return Open(file, nativePath, links) == e_Opened::Opened;
+}
+
+std::optional<QByteArray> ReadRegular(const QString& path)
+{
+    QFile file;
+    if (!OpenRegular(file, QFile::encodeName(path), e_Links::Followed)) return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
 }
 
 } // namespace FileRead

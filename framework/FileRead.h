@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <QByteArray>
+#include <QString>
 
 class QFile;
 
@@ -9,9 +11,32 @@ namespace FileRead {
 // Whether a symbolic link at the path is read through.
 enum class e_Links { Followed, Refused };
 
-// Opens the regular file at the path (in the file system's own bytes) for reading. Anything else that stands
-// there is refused without waiting: a pipe nobody writes would hold the
-// caller, a device may never end. False, the file left closed, then.
+// What stood at the path when it was opened for reading.
+enum class e_Opened {
+    Opened,     // a regular file, open now
+    Missing,    // nothing
+    Folder,     // a folder
+    NotRegular, // a pipe, a device or a socket: never read
+    Refused,    // a regular file (or a link) that could not be opened
+};
+
+// The descriptor of the regular file at the path (in the file system's own
+// bytes), open for reading; -1 with errno set otherwise: EISDIR for a folder,
+// EINVAL for a pipe, a device or a socket, which are never waited on.
+int OpenDescriptor(const QByteArray& nativePath, e_Links links);
+
+// Opens the regular file at the path (in the file system's own bytes) for
+// reading. Anything else that stands there is refused without waiting: a
+// pipe nobody writes would hold the caller, a device may never end. The
+// file is left closed unless it was opened.
+e_Opened Open(QFile& file, const QByteArray& nativePath, e_Links links);
+
+// Open() gave Opened.
 bool OpenRegular(QFile& file, const QByteArray& nativePath, e_Links links);
+
+// The whole regular file at the path, links followed; nothing for anything
+// else or a read that failed. For the small files of the system and of the
+// program's own installation.
+std::optional<QByteArray> ReadRegular(const QString& path);
 
 } // namespace FileRead

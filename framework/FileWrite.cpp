@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <QFileDevice>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace FileWrite {
@@ -48,6 +49,25 @@ void Testing::SetStepHook(std::function<int(const char* what)> hook)
     const std::lock_guard lock(g_HookMutex);
     g_Hooked = static_cast<bool>(hook);
     g_StepHook = std::move(hook);
+}
+
+int OpenToAppend(const std::string& path)
+{
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    if (fd < 0) {
+        // A pipe nobody reads, or a socket.
+        if (errno == ENXIO) errno = EINVAL;
+        return -1;
+    }
+    struct stat held = {};
+    int error = ::fstat(fd, &held) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(held.st_mode)) error = EINVAL;
+    if (error == 0 && ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND) != 0) error = errno;
+    if (error == 0) return fd;
+    ::close(fd);
+    errno = error;
+    return -1;
 }
 
 QString Reason(int error)

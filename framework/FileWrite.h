@@ -22,6 +22,11 @@ QString WriteAll(QIODevice& device, const QByteArray& bytes);
 int WriteAll(int fd, const char* data, qint64 size);
 int WriteAll(int fd, const QByteArray& bytes);
 
+// The descriptor of the regular file at the path, opened for appending and
+// created when missing; -1 with errno set otherwise (EINVAL for a pipe, a
+// device or a socket, which are never waited on).
+int OpenToAppend(const std::string& path);
+
 // The system's text for an error number.
 QString Reason(int error);
 

@@ -72,6 +72,12 @@ bool FolderItem::IsFolder() const
     return fs::is_directory(m_path, ec);
 }
 
+bool FolderItem::IsRegularFile() const
+{
+    std::error_code ec;
+    return fs::is_regular_file(m_path, ec);
+}
+
 bool FolderItem::IsSymbolicLink() const
 {
     std::error_code ec;
@@ -431,9 +437,10 @@ FolderItem::WriteResult FolderItem::ReplaceContents(const QByteArray& bytes, e_O
 FolderItem::WriteResult FolderItem::AppendContents(const QByteArray& bytes) const
 {
     WriteResult result;
-    const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = FileWrite::OpenToAppend(m_path.string());
     if (fd < 0) {
         result.error = errno;
+        result.notRegular = errno == EINVAL;
         return result;
     }
     result.opened = true;

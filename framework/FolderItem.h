@@ -32,6 +32,8 @@ public:
     bool Exists() const;
     // Follows a symbolic link; walkers test IsSymbolicLink first.
     bool IsFolder() const;
+    // A regular file stands there (through a link): no folder, pipe, device or socket.
+    bool IsRegularFile() const;
     bool IsSymbolicLink() const;
     bool IsReadable() const;
     // For an item that does not exist: whether it can be created (its parent is writable).

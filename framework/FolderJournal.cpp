@@ -410,7 +410,8 @@ bool FolderJournal::Put(const QString& name, const QByteArray& bytes)
 
 bool FolderJournal::PutCopyOf(const QString& name, const QString& source)
 {
-    const int in = ::open(Native(source).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int in =
+        FileRead::OpenDescriptor(QByteArray::fromStdString(Native(source)), FileRead::e_Links::Refused);
     if (in < 0) {
         Discard();
         const int error = errno;
@@ -483,7 +484,8 @@ bool FolderJournal::RequireFile(const QString& path, const QString& bytesOf)
     for (const QString& outside : {path, from})
         if (!IsOutsidePath(outside))
             return Fail(Quoted(outside) + QStringLiteral(" is not a path the journal can hold"));
-    const int fd = ::open(Native(bytesOf).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd =
+        FileRead::OpenDescriptor(QByteArray::fromStdString(Native(bytesOf)), FileRead::e_Links::Refused);
     const int error = fd < 0 ? errno : 0;
     const auto found = fd >= 0 ? SizeAndDigest(fd) : std::nullopt;
     if (fd >= 0) ::close(fd);

@@ -1,5 +1,7 @@
 #include "InputMethodCheck.h"
 
+#include "framework/FileRead.h"
+
 #include <cstdio>
 #include <QFile>
 #include <QRegularExpression>
@@ -10,10 +12,9 @@ namespace {
 // 32 hexadecimal digits, as the D-Bus library accepts them.
 bool HoldsMachineId(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
     static const QRegularExpression id(QStringLiteral("^[0-9a-fA-F]{32}\\n?$"));
-    return id.match(QString::fromLatin1(file.read(64))).hasMatch();
+    const std::optional<QByteArray> bytes = FileRead::ReadRegular(path);
+    return bytes && id.match(QString::fromLatin1(bytes->left(64))).hasMatch();
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "Picture.h"
 
+#include "framework/FileRead.h"
+
+#include <QFile>
+
 namespace {
 
 QImage Argb(const QImage& image)
@@ -45,11 +49,20 @@ PicturePtr Picture::New(int width, int height)
     return std::make_shared<Picture>(std::move(image));
 }
 
+QImage Picture::ReadImage(const QString& path)
+{
+    QFile file;
+    QImage image;
+    if (FileRead::OpenRegular(file, QFile::encodeName(path), FileRead::e_Links::Followed))
+        image.load(&file, nullptr);
+    return image;
+}
+
 PicturePtr Picture::Open(const FolderItemPtr& file)
 {
     if (!file || file->IsFolder()) return {};
-    QImage image;
-    if (!image.load(file->NativePath())) return {};
+    QImage image = ReadImage(file->NativePath());
+    if (image.isNull()) return {};
     return std::make_shared<Picture>(std::move(image));
 }
 

@@ -24,6 +24,8 @@ public:
     static PicturePtr New(int width, int height);
     // The picture in the file; nil when the file is no picture that can be read.
     static PicturePtr Open(const FolderItemPtr& file);
+    // The picture file at the path, read only when it is a regular file; null otherwise.
+    static QImage ReadImage(const QString& path);
 
     // The colours, with the image's own alpha while the picture has no mask.
     const QImage& Image() const { return m_image; }

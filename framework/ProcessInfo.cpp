@@ -1,5 +1,7 @@
 #include "ProcessInfo.h"
 
+#include "framework/FileRead.h"
+
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -115,11 +117,11 @@ namespace {
 QString BundleExecutable(const QString& bundle)
 {
     const QString macos = bundle + QStringLiteral("/Contents/MacOS/");
-    QFile plist(bundle + QStringLiteral("/Contents/Info.plist"));
-    if (plist.open(QIODevice::ReadOnly)) {
+    if (const std::optional<QByteArray> plist =
+            FileRead::ReadRegular(bundle + QStringLiteral("/Contents/Info.plist"))) {
         static const QRegularExpression key(
             QStringLiteral("<key>\\s*CFBundleExecutable\\s*</key>\\s*<string>([^<]*)</string>"));
-        const QString name = key.match(QString::fromUtf8(plist.readAll())).captured(1).trimmed();
+        const QString name = key.match(QString::fromUtf8(*plist)).captured(1).trimmed();
         const QFileInfo named(macos + name);
         if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && named.isFile() && named.isExecutable())
             return named.filePath();

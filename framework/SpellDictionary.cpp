@@ -7,7 +7,6 @@
 #include <hunspell.hxx>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 #include <utility>
 
@@ -15,15 +14,6 @@ namespace {
 
 // Far past any dictionary of a language, and read by Hunspell in seconds.
 constexpr qint64 kMaxBytes = qint64{32} * 1024 * 1024;
-
-// The file's bytes; false when it is no regular file that can be read.
-bool ReadRegular(const QString& path, QByteArray& bytes)
-{
-    QFile file;
-    if (!FileRead::OpenRegular(file, QFile::encodeName(path), FileRead::e_Links::Followed)) return false;
-    bytes = file.readAll();
-    return true;
-}
 
 // The number a field begins with, as Hunspell reads it; capped far above any count.
 qint64 LeadingNumber(const QByteArray& field)
@@ -127,25 +117,42 @@ std::unique_ptr<SpellDictionary> SpellDictionary::Open(const QString& folder, co
     const QDir dir(folder);
     const QString affix = dir.absoluteFilePath(name + QStringLiteral(".aff"));
     const QString words = dir.absoluteFilePath(name + QStringLiteral(".dic"));
-    for (const QString& file : {affix, words}) {
-        const QFileInfo info(file);
-        if (!info.isFile()) return fail(file + QStringLiteral(" is missing"));
-        if (!info.isReadable()) return fail(file + QStringLiteral(" cannot be read"));
-        if (info.size() > kMaxBytes)
+    QFile opened[2];
+    const QString names[2] = {affix, words};
+    for (int i = 0; i < 2; ++i) {
+        const QString& file = names[i];
+        switch (FileRead::Open(opened[i], QFile::encodeName(file), FileRead::e_Links::Followed)) {
+        case FileRead::e_Opened::Opened:
+            break;
+        case FileRead::e_Opened::Missing:
+            return fail(file + QStringLiteral(" is missing"));
+        case FileRead::e_Opened::Folder:
+        case FileRead::e_Opened::NotRegular:
+            return fail(file + QStringLiteral(" is not a regular file and cannot be read"));
+        case FileRead::e_Opened::Refused:
+            return fail(file + QStringLiteral(" cannot be read"));
+        }
+        if (opened[i].size() > kMaxBytes)
             return fail(file + QStringLiteral(" is larger than %1 MiB").arg(kMaxBytes / (1024 * 1024)));
     }
-    QByteArray affixBytes;
-    QByteArray wordBytes;
-    if (!ReadRegular(affix, affixBytes)) return fail(affix + QStringLiteral(" cannot be read"));
-    if (!ReadRegular(words, wordBytes)) return fail(words + QStringLiteral(" cannot be read"));
+    QByteArray bytes[2];
+    for (int i = 0; i < 2; ++i) {
+        bytes[i] = opened[i].readAll();
+        if (opened[i].error() != QFileDevice::NoError)
+            return fail(names[i] + QStringLiteral(" cannot be read"));
+    }
+    const QByteArray& affixBytes = bytes[0];
+    const QByteArray& wordBytes = bytes[1];
     if (const QString problem = WordListProblem(words, wordBytes); !problem.isEmpty()) return fail(problem);
     if (const QString problem = TableProblem(affix, affixBytes); !problem.isEmpty()) return fail(problem);
-    // Hunspell opens the files by their names in the system's own encoding,
-    // and throws where it cannot read them after all.
+    // Hunspell opens files by name: it is given the files opened here, so
+    // that nothing put in their place meanwhile is read or waited on.
+    const auto held = [](const QFile& file) {
+        return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(file.handle());
+    };
     std::unique_ptr<Hunspell> hunspell;
     try {
-        hunspell = std::make_unique<Hunspell>(QFile::encodeName(affix).constData(),
-                                              QFile::encodeName(words).constData());
+        hunspell = std::make_unique<Hunspell>(held(opened[0]).constData(), held(opened[1]).constData());
     } catch (const std::exception& thrown) {
         return fail(affix + QStringLiteral(" or ") + words + QStringLiteral(" cannot be read: ") +
                     QString::fromLocal8Bit(thrown.what()));

@@ -1,6 +1,7 @@
 #include "VirtualVolume.h"
 
 #include "ArchiveLimits.h"
+#include "framework/FileRead.h"
 #include "SpecialFolder.h"
 #include "SysLog.h"
 
@@ -300,8 +301,9 @@ QString VirtualVolume::PathInVolume(const FolderItem& item) const
 
 bool VirtualVolume::Unpack()
 {
-    QFile in(m_file->NativePath());
-    if (!in.open(QIODevice::ReadOnly)) return false;
+    QFile in;
+    if (!FileRead::OpenRegular(in, QFile::encodeName(m_file->NativePath()), FileRead::e_Links::Followed))
+        return false;
     char magic[sizeof(kMagic)];
     if (in.read(magic, sizeof(magic)) != sizeof(magic) || !std::equal(magic, magic + sizeof(magic), kMagic))
         return false;

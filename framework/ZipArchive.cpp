@@ -1,9 +1,11 @@
 #include "ZipArchive.h"
 
+#include "framework/FileRead.h"
 #include "framework/FileWrite.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -77,9 +79,9 @@ bool WriteEmptyArchive(const QString& path)
 mode_t NewFileMode()
 {
     static const mode_t mode = [] {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (status.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : status.readAll().split('\n'))
+        if (const std::optional<QByteArray> status =
+                FileRead::ReadRegular(QStringLiteral("/proc/self/status")))
+            for (const QByteArray& line : status->split('\n'))
                 if (line.startsWith("Umask:")) {
                     bool number = false;
                     const uint mask = line.mid(6).trimmed().toUInt(&number, 8);
@@ -356,14 +358,77 @@ void ZipWriter::MarkFailed(const QString& reason)
     m_error = reason;
 }
 
+namespace {
+
+// A file the archive reads when it is written, opened then as a regular file
+// only: a pipe put in its place meanwhile is refused, never waited on.
+struct RegularFileSource
+{
+    QByteArray path;
+    QFile file;
+    zip_error_t error;
+
+    static zip_int64_t Command(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        auto* self = static_cast<RegularFileSource*>(state);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            if (FileRead::OpenRegular(self->file, self->path, FileRead::e_Links::Followed)) return 0;
+            zip_error_set(&self->error, ZIP_ER_OPEN, EINVAL);
+            return -1;
+        case ZIP_SOURCE_READ: {
+            const qint64 read = self->file.read(static_cast<char*>(data),
+                                                static_cast<qint64>(std::min<zip_uint64_t>(length, 1 << 30)));
+            if (read >= 0) return read;
+            zip_error_set(&self->error, ZIP_ER_READ, EIO);
+            return -1;
+        }
+        case ZIP_SOURCE_CLOSE:
+            self->file.close();
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            struct stat held = {};
+            if (length < sizeof(zip_stat_t) || ::stat(self->path.constData(), &held) != 0) {
+                zip_error_set(&self->error, ZIP_ER_READ, errno);
+                return -1;
+            }
+            auto* stat = static_cast<zip_stat_t*>(data);
+            zip_stat_init(stat);
+            stat->size = static_cast<zip_uint64_t>(held.st_size);
+            stat->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->error, data, length);
+        case ZIP_SOURCE_FREE:
+            zip_error_fini(&self->error);
+            delete self;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&self->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+};
+
+} // namespace
+
 bool ZipWriter::AddFile(const QString& entryName, const QString& sourcePath, const QDateTime& date,
                         Method method)
 {
     if (!m_zip) return false;
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_file_create(sourcePath.toLocal8Bit().constData(), 0, -1, &error);
+    auto* state = new RegularFileSource{QFile::encodeName(sourcePath), {}, {}};
+    zip_error_init(&state->error);
+    // Owned by the source once it is made.
+    zip_source_t* source = zip_source_function_create(&RegularFileSource::Command, state, &error);
     if (!source) {
+        zip_error_fini(&state->error);
+        delete state;
         MarkFailed(sourcePath + QStringLiteral(": ") + ZipErrorText(&error));
         zip_error_fini(&error);
         return false;
@@ -482,16 +547,24 @@ void ZipWriter::Discard()
 std::unique_ptr<ZipReader> ZipReader::OpenFile(const QString& archivePath)
 {
     std::unique_ptr<ZipReader> reader(new ZipReader());
-    const QFileInfo info(archivePath);
-    if (!info.isFile()) {
+    // Read from the file opened as a regular one: a pipe put at the path is never waited on.
+    QFile file;
+    const int fd = FileRead::OpenRegular(file, QFile::encodeName(archivePath), FileRead::e_Links::Followed)
+                       ? ::dup(file.handle())
+                       : -1;
+    FILE* stream = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!stream) {
+        if (fd >= 0) ::close(fd);
         reader->m_status = kParamError;
-        reader->m_error = archivePath + QStringLiteral(": not a file");
+        reader->m_error = archivePath + QStringLiteral(": not a regular file that can be read");
         return reader;
     }
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_file_create(archivePath.toLocal8Bit().constData(), 0, -1, &error);
+    // The source owns the stream from here on.
+    zip_source_t* source = zip_source_filep_create(stream, 0, -1, &error);
     if (!source) {
+        std::fclose(stream);
         reader->m_status = StatusForOpenError(zip_error_code_zip(&error));
         reader->m_error = ZipErrorText(&error);
         zip_error_fini(&error);

@@ -1,6 +1,7 @@
 #include "ui/QMResourcePictures.h"
 
 #include "framework/AppBundle.h"
+#include "framework/Picture.h"
 #include "library/files/VizuModule_Log.h"
 
 namespace QMResourcePictures {
@@ -9,9 +10,8 @@ namespace {
 QImage LoadResource(const QString& name)
 {
     const FolderItemPtr folder = AppBundle::Resources();
-    QImage image;
-    if (folder && image.load(folder->Child(name)->NativePath()))
-        return image.convertToFormat(QImage::Format_ARGB32);
+    const QImage image = folder ? Picture::ReadImage(folder->Child(name)->NativePath()) : QImage();
+    if (!image.isNull()) return image.convertToFormat(QImage::Format_ARGB32);
     VizuModule_Log::LogError(QStringLiteral("QMResourcePictures : The picture resource \"") + name +
                              QStringLiteral("\" could not be read."));
     return {};

@@ -33,8 +33,8 @@ void Refuse(const QString& key)
 
 bool IsZipFile(const FolderItemPtr& file)
 {
-    QFile in(file->NativePath());
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (VizuModule_FolderItem::OpenToRead(file, in) != FileRead::e_Opened::Opened)
         throw IOException(QStringLiteral("Couldn't open ") + file->NativePath());
     return in.read(4) == QByteArrayLiteral("PK\x03\x04");
 }

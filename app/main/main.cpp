@@ -97,6 +97,9 @@ int main(int argc, char** argv)
         Edition::Set(Edition::e_Program::Quillmate);
     InputMethodCheck::KeepTheProgramStartable();
     QApplication qtApplication(argc, argv);
+    // From here a signal that asks the program to end is kept until it can
+    // be told; before, its own default ends the program, which has set up nothing yet.
+    EndSignals endSignals;
     QApplication::setApplicationName(AppBundle::ProgramName());
     // Closing the last window must not end the program past the session,
     // which offers to save.
@@ -122,7 +125,6 @@ int main(int argc, char** argv)
                          if (more.isEmpty() || kRecipient) BringForward(application);
                      });
     // A signal that asks the program to end ends it as a quit without saving.
-    EndSignals endSignals;
     QObject::connect(&endSignals, &EndSignals::received, &application,
                      [&application](int signal) { application.QuitOnSignal(EndSignals::Name(signal)); });
     // So does the loss of the display, before Qt's display plugin ends the process.
@@ -135,6 +137,10 @@ int main(int argc, char** argv)
                      [&application](QSessionManager&) {
                          if (const auto session = SessionOf(application)) session->Quit();
                      });
-    QTimer::singleShot(0, &application, [&application, items] { Launch(application, items); });
+    QTimer::singleShot(0, &application, [&application, &endSignals, items] {
+        // One that came before the event loop ran ends the program before it starts.
+        endSignals.Deliver();
+        Launch(application, items);
+    });
     return QApplication::exec();
 }

@@ -148,7 +148,9 @@ void QMSession::TakedownSession()
         p_Changed.clear();
     }
     if (const auto list = std::exchange(p_InDesignExecutables, nullptr)) {
-        list->Save();
+        // A session ended before it read the list (a signal during its start)
+        // would save an empty one over the user's installations.
+        if (list->IsLoaded()) list->Save();
         QMInDesignExecutables::ClearInstance();
     }
     {

@@ -71,7 +71,9 @@ void QMSession::LoadRecentLocked()
     if (!p_RecentFrettleSets) return;
     p_RecentFrettleSets->Clear();
     m_RecentLoaded = true;
-    const QString text = VizuModule_FolderItem::GetFileContents(p_RecentFrettleSetsFile).trimmed();
+    // Only the last line end goes: a path keeps the blanks at its end.
+    QString text = VizuModule_FolderItem::GetFileContents(p_RecentFrettleSetsFile);
+    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
     if (text.isEmpty()) return;
     const QStringList lines = text.split(QLatin1Char('\n'));
     int accepted = 0;

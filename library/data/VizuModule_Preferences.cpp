@@ -3,6 +3,7 @@
 #include "framework/AppBundle.h"
 #include "framework/Edition.h"
 #include "framework/Exceptions.h"
+#include "framework/FileRead.h"
 #include "framework/FileWrite.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Dictionary.h"
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <QCryptographicHash>
@@ -132,9 +134,9 @@ bool HoldsAlready(const FolderItemPtr& file, const QByteArray& bytes, int mode)
 // looks newer than the file written after it.
 bool CopyReplacing(const FolderItemPtr& origin, const FolderItemPtr& target, int mode, QString* error)
 {
-    QFile in(origin->NativePath());
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = in.errorString();
+    QFile in;
+    if (!FileRead::OpenRegular(in, QFile::encodeName(origin->NativePath()), FileRead::e_Links::Followed)) {
+        *error = QStringLiteral("it cannot be read as a regular file");
         return false;
     }
     const QByteArray bytes = in.readAll();
@@ -469,7 +471,8 @@ bool SavePrefs(Dictionary& prefs, const QString& method, const QString& kind, co
     ReplacingWrite write(file);
     if (!write.Write(bytes, mode, &error))
         return failed(QStringLiteral(" preferences file couldn't be written: "), file);
-    if (IsFile(file) && !CopyReplacing(file, backup, mode, &error))
+    // A pipe or a device in the file's place holds nothing to keep.
+    if (file->IsRegularFile() && !CopyReplacing(file, backup, mode, &error))
         return failed(QStringLiteral(" preferences backup file couldn't be written: "), backup);
     if (!write.Commit(&error))
         return failed(QStringLiteral(" preferences file couldn't be replaced: "), file);
@@ -481,6 +484,22 @@ bool SavePrefs(Dictionary& prefs, const QString& method, const QString& kind, co
     VizuModule_Log::LogInfo(
         Info(saveMethod, QStringLiteral("Saved ") + kind + QStringLiteral(" preferences file.")));
     return true;
+}
+
+bool HoldsUnread(const FolderItemPtr& file)
+{
+    const FolderItemPtr parent = file ? file->Parent() : nullptr;
+    if (!parent) return false;
+    for (const FolderItemPtr& item : {file, parent->Child(file->Name() + QStringLiteral("-bak"))}) {
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(item->Path(), ec);
+        if (status.type() == std::filesystem::file_type::not_found) continue;
+        const std::optional<QByteArray> bytes = status.type() == std::filesystem::file_type::regular
+                                                    ? FileRead::ReadRegular(item->NativePath())
+                                                    : std::nullopt;
+        if (!bytes || !bytes->trimmed().isEmpty()) return true;
+    }
+    return false;
 }
 
 bool LoadPrefs(Dictionary& prefs, const QString& method, const QString& kind, const FolderItemPtr& file,

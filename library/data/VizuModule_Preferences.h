@@ -36,6 +36,10 @@ bool SavePrefs(Dictionary& prefs, const QString& method, const QString& kind, co
 QByteArray PrefsFileBytes(Dictionary& prefs, const QString& kind, const QString& checksumKey);
 bool LoadPrefs(Dictionary& prefs, const QString& method, const QString& kind, const FolderItemPtr& file,
                const QString& checksumKey);
+// Whether the file or its backup holds preferences that LoadPrefs did not
+// take: anything in their place but nothing at all or a blank regular file.
+// Defaults a later save would write over them must not stand in for them.
+bool HoldsUnread(const FolderItemPtr& file);
 // One upper-case MD5 digest per entry ("key=value", or the key alone for an
 // empty value when includeEmpty), sorted and joined.
 QByteArray MD5Prefs(const Dictionary& prefs, bool includeEmpty, bool lowerCase);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/FileRead.h"
 #include "framework/FolderItem.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <vector>
 
+class QFile;
 class VizuProgressObj;
 
 // Plain functions on files and folders. Every function that takes the item it
@@ -86,8 +88,9 @@ QString GetPathSeparator();
 int32_t GetPathType();
 
 // ---- Items by path ------------------------------------------------------------------
-// Paths are split at "/", parts trimmed and empty parts dropped; ".." before the
-// last part climbs. Only the folders above the item are ever created.
+// Paths are split at "/" and empty parts dropped; every other part is a name as
+// it stands, blanks at its ends included. ".." before the last part climbs. Only the folders above the item
+// are ever created.
 
 FolderItemPtr NewFolderItemVizu(const QString& path, bool createFolders);
 // A name, a relative path below the parent, or an absolute path (parent ignored);
@@ -131,6 +134,15 @@ void SyncBackup(const FolderItemPtr& item, const FolderItemPtr& backup);
 // ---- Contents, digests and one-value files -------------------------------------------
 // Texts are written as UTF-8, exactly as passed. Read texts are decoded by their
 // byte-order mark (mark removed), as UTF-8 without one.
+
+// Every file the program reads is opened here, and only when it is a regular
+// file: anything else in its place is refused at once, never waited on. For a
+// pipe, a device or a socket the user is told which file cannot be read.
+FileRead::e_Opened OpenToRead(const FolderItemPtr& file, QFile& in);
+// What stands in the file's place is no regular file: logged each time, and
+// told to the user once a run for each file, in an alert the event loop shows
+// next (the caller does not wait for it).
+void TellNotRegular(const FolderItemPtr& file);
 
 QString GetContents(const FolderItemPtr& file);
 QString GetFileContents(const FolderItemPtr& file);

@@ -1,14 +1,20 @@
 #include "framework/Exceptions.h"
 #include "framework/FileRead.h"
+#include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_Strings.h"
 #include "library/core/VizuModule_Strings_Escapes.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Log_Guard.h"
+#include "library/localization/VizuLanguages.h"
+#include "library/ui/VizuModule_Alert.h"
 
+#include <mutex>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <set>
 
 using VizuModule_Log::e_Guard;
 
@@ -43,7 +49,50 @@ bool Write(const FolderItemPtr& file, const QString& path, const QByteArray& byt
     return result.error == 0 || WriteFailed(result.error);
 }
 
+// The files the user was told of in this run.
+std::mutex g_ToldLock;
+std::set<QString> g_Told;
+
+bool FirstTelling(const QString& path)
+{
+    const std::lock_guard lock(g_ToldLock);
+    return g_Told.insert(path).second;
+}
+
 } // namespace
+
+void TellNotRegular(const FolderItemPtr& file)
+{
+    if (!file) return;
+    const QString path = file->NativePath();
+    VizuModule_Log::LogError(QStringLiteral("VizuModule_FolderItem.TellNotRegular : \"") + path +
+                             QStringLiteral("\" is not a regular file and is not read."));
+    // Told in words once there is a language to tell it in; the language file
+    // itself is read before, and told again when the language is set.
+    if (!VizuLanguages::HasLanguage() || !FirstTelling(path)) return;
+    const QString text = VizuConstUtil_Language::GetTextMessage(QStringLiteral("FileNotRegular"), false)
+                             .replace(QStringLiteral("%1%"), path);
+    // From the event loop, never from inside the reading, whose caller may
+    // hold a lock the alert's own loop would wait for; modal, so that it is
+    // seen before anything that follows from it, an alert that ends the program too.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        VizuModule_Alert::AlertError(text, false, QString(), QString());
+        return;
+    }
+    QMetaObject::invokeMethod(
+        application, [text] { VizuModule_Alert::AlertError(text, true, QString(), QString()); },
+        Qt::QueuedConnection);
+}
+
+FileRead::e_Opened OpenToRead(const FolderItemPtr& file, QFile& in)
+{
+    if (!file) return FileRead::e_Opened::Missing;
+    const FileRead::e_Opened opened =
+        FileRead::Open(in, QFile::encodeName(file->NativePath()), FileRead::e_Links::Followed);
+    if (opened == FileRead::e_Opened::NotRegular) TellNotRegular(file);
+    return opened;
+}
 
 QString GetContents(const FolderItemPtr& file)
 {
@@ -52,9 +101,7 @@ QString GetContents(const FolderItemPtr& file)
     QFile in;
     QByteArray bytes;
     const auto opened = VizuModule_Log::Guard(kGetContents, e_Guard::Handler, [&] {
-        if (file->IsFolder() ||
-            !FileRead::OpenRegular(in, QFile::encodeName(file->NativePath()), FileRead::e_Links::Followed))
-            return false;
+        if (file->IsFolder() || OpenToRead(file, in) != FileRead::e_Opened::Opened) return false;
         bytes = in.readAll();
         return in.error() == QFileDevice::NoError;
     });
@@ -94,8 +141,10 @@ bool SetFileContents(const FolderItemPtr& file, const QString& text)
 bool HoldsContents(const FolderItemPtr& file, const QByteArray& bytes)
 {
     if (!file || file->IsSymbolicLink() || !file->Exists() || file->IsFolder()) return false;
-    QFile in(file->NativePath());
-    if (!in.open(QIODevice::ReadOnly) || in.size() != bytes.size()) return false;
+    QFile in;
+    if (!FileRead::OpenRegular(in, QFile::encodeName(file->NativePath()), FileRead::e_Links::Refused) ||
+        in.size() != bytes.size())
+        return false;
     const QByteArray held = in.readAll();
     return in.error() == QFileDevice::NoError && held == bytes;
 }
@@ -117,8 +166,8 @@ QByteArray GetMD5(const FolderItemPtr& file)
     const QString method = QStringLiteral("VizuModule_FolderItem.GetMD5");
     try {
         if (!CheckFile(method, file, QString(), e_FolderItem_State::Readable)) return {};
-        QFile in(file->NativePath());
-        if (!in.open(QIODevice::ReadOnly)) return {};
+        QFile in;
+        if (OpenToRead(file, in) != FileRead::e_Opened::Opened) return {};
         // Read in pieces: a document may be far larger than memory allows.
         QCryptographicHash hash(QCryptographicHash::Md5);
         QByteArray buffer(1 << 16, Qt::Uninitialized);

@@ -24,14 +24,11 @@ namespace {
 
 using VizuConstUtil_ValidObj::CheckIsValid;
 
+// A part is a name exactly as the file system holds it: blanks at its ends
+// belong to it ("Kunde " is not "Kunde"); only empty parts name nothing.
 QStringList SplitPath(const QString& path)
 {
-    QStringList parts;
-    for (const QString& part : GetProperPath(path).split(GetPathSeparator())) {
-        const QString trimmed = part.trimmed();
-        if (!trimmed.isEmpty()) parts << trimmed;
-    }
-    return parts;
+    return GetProperPath(path).split(GetPathSeparator(), Qt::SkipEmptyParts);
 }
 
 // ".." climbs to the parent, but never above the root of a virtual volume.

@@ -1,5 +1,6 @@
 #include "library/files/VizuModule_FolderItem_Zip.h"
 
+#include "framework/FileRead.h"
 #include "framework/VirtualVolume.h"
 #include "framework/ZipArchive.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
@@ -304,9 +305,9 @@ std::unique_ptr<ZipReader> OpenArchive(const FolderItemPtr& archive)
 {
     // An archive inside a virtual volume is read whole first.
     if (VirtualVolume::Of(archive)) {
-        QFile file(archive->NativePath());
-        if (!file.open(QIODevice::ReadOnly)) return ZipReader::OpenFile(archive->NativePath());
-        return ZipReader::OpenBytes(file.readAll());
+        const std::optional<QByteArray> bytes = FileRead::ReadRegular(archive->NativePath());
+        if (!bytes) return ZipReader::OpenFile(archive->NativePath());
+        return ZipReader::OpenBytes(*bytes);
     }
     return ZipReader::OpenFile(archive->NativePath());
 }

@@ -2,12 +2,14 @@
 
 #include "framework/AppBundle.h"
 #include "framework/Exceptions.h"
+#include "framework/FileWrite.h"
 #include "framework/SysLog.h"
 #include "library/core/VizuModule_Date.h"
 #include "library/core/VizuModule_Strings.h"
 
 #include <QDir>
 #include <QFile>
+#include <unistd.h>
 
 namespace VizuModule_Log {
 
@@ -80,8 +82,14 @@ bool FileExistsLocked(const State& s)
 
 bool AppendText(const FolderItem& file, const QString& text)
 {
-    QFile out(file.NativePath());
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    // A pipe in the log's place is never written, nor waited on.
+    const int fd = FileWrite::OpenToAppend(file.Path().string());
+    if (fd < 0) return false;
+    QFile out;
+    if (!out.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     const QByteArray bytes = text.toUtf8();
     return out.write(bytes) == bytes.size() && out.flush();
 }

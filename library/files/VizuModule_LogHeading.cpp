@@ -2,6 +2,7 @@
 
 #include "framework/AppBundle.h"
 #include "framework/AppVersion.h"
+#include "framework/FileRead.h"
 #include "framework/Shell.h"
 #include "library/core/VizuConstUtil_Variant.h"
 #include "library/core/VizuModule_Date.h"
@@ -63,11 +64,11 @@ bool UserIsAdmin()
 
 QString ComputerModel()
 {
-    QFile product(QStringLiteral("/sys/devices/virtual/dmi/id/product_name"));
-    if (product.open(QIODevice::ReadOnly)) {
-        const QString name = QString::fromUtf8(product.readAll()).trimmed();
-        if (!name.isEmpty()) return name;
-    }
+    const QString name =
+        QString::fromUtf8(FileRead::ReadRegular(QStringLiteral("/sys/devices/virtual/dmi/id/product_name"))
+                              .value_or(QByteArray()))
+            .trimmed();
+    if (!name.isEmpty()) return name;
     return QSysInfo::currentCpuArchitecture();
 }
 

@@ -130,6 +130,9 @@ bool LoadLanguage(const FolderItemPtr& languageFile)
         return false;
     }
     VizuModule_Log::LogInfo(method + QStringLiteral(" : Set language: ") + VizuLanguages::GetLanguageName());
+    // Read before there was a language to tell it in.
+    if (languageFile && languageFile->Exists() && !languageFile->IsRegularFile())
+        VizuModule_FolderItem::TellNotRegular(languageFile);
     return true;
 }
 

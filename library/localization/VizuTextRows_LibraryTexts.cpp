@@ -88,6 +88,7 @@ constexpr VizuTextRow kLibraryTexts[] = {
     {"#Text>>Message>>CheckingForUpdate", "Checking for updates...", "Suche nach Updates..."},
     {"#Text>>Message>>ChooseColor", "Please choose a color:", "Wählen Sie eine Farbe:"},
     {"#Text>>Message>>DetectingInDesignVersions", "Detecting InDesign® Versions...", "InDesign®-Versionen werden ermittelt..."},
+    {"#Text>>Message>>FileNotRegular", "%PROGRAM_TITLE% cannot read the file \"%1%\": what stands in its place is not an ordinary file.", "%PROGRAM_TITLE% kann die Datei \"%1%\" nicht lesen: An ihrer Stelle steht keine gewöhnliche Datei."},
     {"#Text>>Message>>GeneralError", "An error occurred, please contact %SUPPORT_EMAIL%.%EOL%", "Ein Fehler ist aufgetreten, bitte kontaktieren Sie %SUPPORT_EMAIL%.%EOL%"},
     {"#Text>>Message>>LoadingApp", "Loading %PROGRAM_TITLE%...", "%PROGRAM_TITLE% wird geladen..."},
     {"#Text>>Message>>LoadingPreferences", "Loading Preferences...", "Lädt Einstellungen..."},

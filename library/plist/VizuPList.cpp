@@ -100,16 +100,16 @@ void VizuPList::Load()
                                                  Variant(shared_from_this()), QStringLiteral("PList"),
                                                  true)) {
             ClearLoad();
-            QFile file(p_PListFile->NativePath());
-            if (!file.open(QIODevice::ReadOnly))
-                throw IOException(QStringLiteral("Could not open ") + file.fileName(), file.error());
+            QFile file;
+            if (VizuModule_FolderItem::OpenToRead(p_PListFile, file) != FileRead::e_Opened::Opened)
+                throw IOException(QStringLiteral("Could not open ") + p_PListFile->NativePath());
             const bool binary = Same(QString::fromLatin1(file.read(6)), QStringLiteral("bplist"));
             file.close();
             if (binary) ConvertBinary();
 
-            QFile text(p_PListFile->NativePath());
-            if (!text.open(QIODevice::ReadOnly))
-                throw IOException(QStringLiteral("Could not open ") + text.fileName(), text.error());
+            QFile text;
+            if (VizuModule_FolderItem::OpenToRead(p_PListFile, text) != FileRead::e_Opened::Opened)
+                throw IOException(QStringLiteral("Could not open ") + p_PListFile->NativePath());
             QTextStream stream(&text);
             bool found = false;
             while (!found && !stream.atEnd())

@@ -88,11 +88,9 @@ void VizuStreamReader::Open(const FolderItemPtr& file)
         return;
     p_File = file;
     try {
-        auto stream = std::make_unique<QFile>(file->NativePath());
-        if (!stream->open(QIODevice::ReadOnly))
-            throw IOException(QStringLiteral("Could not open ") + stream->fileName() + QStringLiteral(": ") +
-                                  stream->errorString(),
-                              stream->error());
+        auto stream = std::make_unique<QFile>();
+        if (VizuModule_FolderItem::OpenToRead(file, *stream) != FileRead::e_Opened::Opened)
+            throw IOException(QStringLiteral("Could not open ") + file->NativePath());
         const qint64 length = std::min<qint64>(stream->size(), std::numeric_limits<int32_t>::max());
         p_Stream = std::move(stream);
         p_StreamBound = static_cast<int32_t>(length) - 1;

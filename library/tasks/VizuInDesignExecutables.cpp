@@ -2,6 +2,7 @@
 
 #include "framework/AppBundle.h"
 #include "framework/Exceptions.h"
+#include "framework/FileRead.h"
 #include "framework/SpecialFolder.h"
 #include "framework/XmlDocument.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
@@ -317,6 +318,7 @@ QString VizuInDesignExecutables::GetBestInDesignString(double version, bool incl
 void VizuInDesignExecutables::Load()
 {
     static const QString method = QStringLiteral("VizuInDesignExecutables.Load");
+    p_Loaded = true;
     bool rescan = true;
     VizuModule_Log::Guard(method, e_Guard::LogThreadEnd | e_Guard::XmlForms, [&] {
         Clear();
@@ -337,8 +339,8 @@ bool VizuInDesignExecutables::ReadFile()
 
     const XmlDocumentPtr document = XmlDocument::Create();
     document->SetPreserveWhitespace(true);
-    QFile file(p_DataFile->NativePath());
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (VizuModule_FolderItem::OpenToRead(p_DataFile, file) != FileRead::e_Opened::Opened)
         throw IOException(QStringLiteral("Couldn't open ") + p_DataFile->NativePath());
     document->LoadXml(file.readAll());
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(document), QStringLiteral("Root XML Node"),
@@ -361,8 +363,9 @@ bool VizuInDesignExecutables::ReadFile()
 VizuInDesignExecutables::e_FileState VizuInDesignExecutables::InspectFile(const FolderItemPtr& file)
 {
     if (!file || !file->Exists()) return e_FileState::Missing;
-    QFile in(file->NativePath());
-    if (file->IsFolder() || !in.open(QIODevice::ReadOnly)) return e_FileState::Damaged;
+    QFile in;
+    if (VizuModule_FolderItem::OpenToRead(file, in) != FileRead::e_Opened::Opened)
+        return e_FileState::Damaged;
     try {
         const XmlDocumentPtr document = XmlDocument::Create();
         document->LoadXml(in.readAll());

@@ -49,6 +49,8 @@ public:
     virtual bool HasInDesignExecutables();
     // Fills the list from the stored file, or by a rescan when it cannot be used.
     virtual void Load();
+    // Load() has run: before, the list holds nothing that may be saved over the stored one.
+    bool IsLoaded() const { return p_Loaded; }
     // Adds every installation found in the Applications folder, picks a
     // preferred entry when there is none, and saves.
     virtual void Rescan();
@@ -105,6 +107,7 @@ private:
     bool ReadFile();
 
     bool p_IncludeDebug = false;
+    bool p_Loaded = false;
     FolderItemPtr p_DataFile;
     int32_t p_MinVersion = 0;
     static inline std::shared_ptr<VizuInDesignExecutables> p_Instance;

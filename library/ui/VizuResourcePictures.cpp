@@ -1,6 +1,7 @@
 #include "library/ui/VizuResourcePictures.h"
 
 #include "framework/AppBundle.h"
+#include "framework/Picture.h"
 #include "library/files/VizuModule_Log.h"
 
 #include <QApplication>
@@ -13,9 +14,8 @@ namespace {
 QImage LoadResource(const QString& name)
 {
     const FolderItemPtr folder = AppBundle::Resources();
-    QImage image;
-    if (folder && image.load(folder->Child(name)->NativePath()))
-        return image.convertToFormat(QImage::Format_ARGB32);
+    const QImage image = folder ? Picture::ReadImage(folder->Child(name)->NativePath()) : QImage();
+    if (!image.isNull()) return image.convertToFormat(QImage::Format_ARGB32);
     VizuModule_Log::LogError(QStringLiteral("VizuResourcePictures : The picture resource \"") + name +
                              QStringLiteral("\" could not be read."));
     return {};
@@ -44,8 +44,7 @@ PicturePtr AlertIcon(e_AlertIcon kind, const QString& prefix)
     if (const FolderItemPtr folder = AppBundle::Resources()) {
         const QString path =
             folder->Child(QStringLiteral("img_icon_") + prefix + QLatin1String(chosen.suffix))->NativePath();
-        QImage shipped;
-        if (QFileInfo::exists(path) && shipped.load(path))
+        if (const QImage shipped = Picture::ReadImage(path); !shipped.isNull())
             return std::make_shared<Picture>(shipped.convertToFormat(QImage::Format_ARGB32));
     }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;

@@ -3,6 +3,7 @@
 #include "model/assignment/QMAssignment.h"
 
 #include "framework/Exceptions.h"
+#include "framework/FileRead.h"
 #include "framework/FolderJournal.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Number.h"
@@ -77,12 +78,12 @@ Variant DefaultOf(const QString& key)
     return Variant(QString());
 }
 
-// One name inside the folder: no separator, no NUL, not "." or "..".
+// One name inside the folder: no separator, no NUL, not "." or "..". Blanks
+// at its ends are part of it, as the file system holds them.
 bool IsPlainName(const QString& name)
 {
     return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..") &&
-           name.trimmed() == name;
+           !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 QMAssignment::Maker& InstalledMaker()
@@ -217,12 +218,18 @@ bool QMAssignment::LoadPrefs()
 {
     if (!VizuConstUtil_Busy::SetBusy(kPrefsBusyKey)) return false;
     LoadDefaultPrefs();
-    if (!VizuModule_Preferences::LoadPrefs(*p_Prefs, QStringLiteral("QMAssignment.LoadPrefs"),
-                                           QStringLiteral("assignment"), p_PrefsFile, QString()))
-        LoadDefaultPrefs();
+    const bool read = VizuModule_Preferences::LoadPrefs(*p_Prefs, QStringLiteral("QMAssignment.LoadPrefs"),
+                                                        QStringLiteral("assignment"), p_PrefsFile, QString());
+    // Defaults stand in only where nothing would be lost: preferences that
+    // could not be read are never written over.
+    const bool unread = !read && VizuModule_Preferences::HoldsUnread(p_PrefsFile);
+    if (!read) LoadDefaultPrefs();
     CheckFileNamePrefs();
     VizuConstUtil_Busy::SetFree(kPrefsBusyKey);
-    return true;
+    if (unread)
+        VizuModule_Log::LogError(QStringLiteral("QMAssignment.LoadPrefs : \"") + p_PrefsFile->NativePath() +
+                                 QStringLiteral("\" could not be read; the assignment is not opened."));
+    return !unread;
 }
 
 bool QMAssignment::SavePrefs()
@@ -255,9 +262,10 @@ bool QMAssignment::SavePrefsIfChanged()
     if (QFileInfo::exists(root + QLatin1Char('/') + FolderJournal::WorkFolderName()) ||
         ::access(QFile::encodeName(root).constData(), W_OK) != 0)
         return SavePrefs();
-    const QFileInfo info(p_PrefsFile->NativePath());
-    QFile file(info.filePath());
-    if (info.isSymLink() || !info.isFile() || !file.open(QIODevice::ReadOnly)) return SavePrefs();
+    QFile file;
+    if (!FileRead::OpenRegular(file, QFile::encodeName(p_PrefsFile->NativePath()),
+                               FileRead::e_Links::Refused))
+        return SavePrefs();
     const QByteArray current = file.readAll();
     if (!VizuConstUtil_Busy::SetBusy(kPrefsBusyKey)) return SavePrefs();
     {

@@ -5,6 +5,7 @@
 #include "framework/XmlDocument.h"
 #include "framework/ZipArchive.h"
 #include "library/data/VizuConstUtil_XML.h"
+#include "library/files/VizuModule_FolderItem.h"
 
 #include <atomic>
 #include <mutex>
@@ -51,8 +52,15 @@ QString MiB(int64_t bytes)
 
 bool ReadWhole(const FolderItemPtr& file, int64_t bound, QByteArray& bytes, Failure& failure)
 {
-    QFile device(file->NativePath());
-    if (!device.open(QIODevice::ReadOnly)) return Fail(failure, e_Kind::Unreadable, device.errorString());
+    QFile device;
+    switch (VizuModule_FolderItem::OpenToRead(file, device)) {
+    case FileRead::e_Opened::Opened:
+        break;
+    case FileRead::e_Opened::NotRegular:
+        return Fail(failure, e_Kind::NotRegular, QStringLiteral("it is not a regular file"));
+    default:
+        return Fail(failure, e_Kind::Unreadable, QStringLiteral("it cannot be opened"));
+    }
     if (device.size() > bound)
         return Fail(failure, e_Kind::TooLarge,
                     QStringLiteral("the file is larger than the ") + MiB(bound) +

@@ -51,7 +51,8 @@ void SetBetweenEntries(std::function<void()> step);
 // Why a package was not taken, for the user's message, and the details for the log.
 struct Failure
 {
-    enum class e_Kind { None, Unreadable, NotIDML, TooLarge, OutOfMemory };
+    // NotRegular: no regular file stands there; the user was told so when it was opened.
+    enum class e_Kind { None, Unreadable, NotRegular, NotIDML, TooLarge, OutOfMemory };
     e_Kind kind = e_Kind::None;
     QString reason;
 };

@@ -176,10 +176,12 @@ bool ReadPackage(const FolderItemPtr& package, const std::function<bool(const QS
     return false;
 }
 
-// The key of the message that tells the user of a refused package.
+// The key of the message that tells the user of a refused package; none for
+// one that is no regular file, told as soon as it was opened.
 QString RefusalKey(const QMAssignmentPackage::Failure& failure)
 {
     using e_Kind = QMAssignmentPackage::Failure::e_Kind;
+    if (failure.kind == e_Kind::NotRegular) return {};
     const bool large = failure.kind == e_Kind::TooLarge || failure.kind == e_Kind::OutOfMemory;
     return large ? QStringLiteral("AssignmentLoad_PackageTooLarge")
                  : QStringLiteral("AssignmentLoad_PackageRefused");
@@ -253,6 +255,7 @@ bool QMAssignment::Load_Action()
 
 void QMAssignment::TellRefusedPackage()
 {
+    if (p_RefusalKey.isEmpty()) return;
     VizuModule_Alert::AlertError(VizuConstUtil_Language::GetTextMessage(p_RefusalKey, false)
                                      .replace(QStringLiteral("%1%"), p_RefusedPackage->Name()),
                                  true, QString(), QString());
@@ -308,8 +311,10 @@ bool QMAssignment::LoadNotes()
         !notes->Exists())
         return true;
     // Notes that cannot be read must not be taken for none: a save would delete them.
-    if (!VizuModule_FolderItem::CheckFile(kLoadAction, notes, QStringLiteral("Notes File"),
-                                          State::Readable)) {
+    const bool regular = notes->IsRegularFile();
+    if (!regular) VizuModule_FolderItem::TellNotRegular(notes);
+    if (!regular || !VizuModule_FolderItem::CheckFile(kLoadAction, notes, QStringLiteral("Notes File"),
+                                                      State::Readable)) {
         VizuModule_Log::LogError(kLoadAction + QStringLiteral(" : The notes file \"") + notes->NativePath() +
                                  QStringLiteral("\" cannot be read."));
         return false;

@@ -25,6 +25,7 @@
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
 
+#include <filesystem>
 #include <QDir>
 #include <QFile>
 
@@ -382,7 +383,9 @@ bool PutInto(const FolderItemPtr& folder, const FolderItemPtr& old, const QStrin
     const FolderItemPtr target = folder->Child(name);
     if (old && old->Exists() && old->IsReadable() && !old->IsFolder()) {
         // The copy is the user's to save into, whatever the file it came from allowed.
-        if (QFile::copy(old->NativePath(), target->NativePath()) &&
+        // Only a regular file is copied: a pipe in its place is never waited on.
+        std::error_code ec;
+        if (std::filesystem::copy_file(old->Path(), target->Path(), ec) &&
             QFile::setPermissions(target->NativePath(), QFile::permissions(target->NativePath()) |
                                                             QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return true;

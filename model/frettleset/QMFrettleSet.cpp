@@ -2,6 +2,7 @@
 
 #include "framework/AppBundle.h"
 #include "framework/CustomIcon.h"
+#include "framework/FileRead.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
@@ -18,6 +19,7 @@
 #include "model/base/QMTaskKeys.h"
 #include "model/base/QMWindowIDs.h"
 
+#include <optional>
 #include <QFile>
 
 namespace {
@@ -32,14 +34,13 @@ const QByteArray& FrettleSetIcon()
     static const QByteArray icon = [] {
         const FolderItemPtr resources = AppBundle::Resources();
         if (!resources) return QByteArray();
-        QFile file(resources->Child(QStringLiteral("img_icon_frettleset.icns"))->NativePath());
-        if (!file.open(QIODevice::ReadOnly)) {
+        const std::optional<QByteArray> bytes =
+            FileRead::ReadRegular(resources->Child(QStringLiteral("img_icon_frettleset.icns"))->NativePath());
+        if (!bytes)
             VizuModule_Log::LogError(
                 QStringLiteral("QMFrettleSet : The resource \"img_icon_frettleset.icns\" "
                                "could not be read."));
-            return QByteArray();
-        }
-        return file.readAll();
+        return bytes.value_or(QByteArray());
     }();
     return icon;
 }
@@ -324,8 +325,10 @@ bool QMFrettleSet::OpenRootFolder(const FolderItemPtr& folder)
         const FolderItemPtr document = p_BaseAssignment->GetFolderItem(QStringLiteral("DocumentFile"));
         if (!VizuModule_FolderItem::CheckFile(kOpenRoot, document, QString(), e_FolderItem_State::Readable))
             return false;
-        p_BaseAssignment->SetPref(QStringLiteral("DocumentMD5"),
-                                  Variant(QString::fromLatin1(VizuModule_FolderItem::GetMD5(document))));
+        // A digest of nothing would be saved over the one that tells the set's returns apart.
+        const QByteArray digest = VizuModule_FolderItem::GetMD5(document);
+        if (digest.isEmpty() && !document->IsRegularFile()) return false;
+        p_BaseAssignment->SetPref(QStringLiteral("DocumentMD5"), Variant(QString::fromLatin1(digest)));
         p_BaseAssignment->SavePrefs();
         if (const QByteArray& icon = FrettleSetIcon(); !icon.isEmpty())
             VizuModule_FolderItem::SetIcon(folder, Variant(IconFamily::FromData(icon)), false);

@@ -3,6 +3,7 @@
 // belongs here, and the merge into the member it came from.
 #include "framework/Exceptions.h"
 #include "framework/FileIdentity.h"
+#include "framework/FileRead.h"
 #include "framework/OpenDialog.h"
 #include "framework/Trash.h"
 #include "framework/XmlDocument.h"
@@ -78,8 +79,9 @@ bool CheckReturnedNotes(const FolderItemPtr& returned, const FolderItemPtr& note
     if (!notes || (!notes->Exists() && !notes->IsSymbolicLink())) return true;
     const QString why = [&]() -> QString {
         if (notes->IsSymbolicLink() || notes->IsFolder()) return QStringLiteral("they are no file");
-        QFile file(notes->NativePath());
-        if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("they cannot be read");
+        QFile file;
+        if (!FileRead::OpenRegular(file, QFile::encodeName(notes->NativePath()), FileRead::e_Links::Refused))
+            return QStringLiteral("they cannot be read");
         const QByteArray bytes = file.readAll();
         if (bytes.trimmed().isEmpty()) return QStringLiteral("the file is empty");
         // The layout application reads the notes with a reader that would spend

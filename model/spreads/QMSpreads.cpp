@@ -1,6 +1,7 @@
 #include "model/spreads/QMSpreads.h"
 
 #include "framework/Edition.h"
+#include "framework/FileRead.h"
 #include "idml/IDML_Global.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
@@ -55,9 +56,12 @@ QImage DecodePagePicture(QByteArray bytes, const QSize& size)
     return DecodePagePicture(reader, size);
 }
 
+// Opened again when it is shown: a pipe put in its place meanwhile is not waited on.
 QImage DecodePagePicture(const QString& path, const QSize& size)
 {
-    QImageReader reader(path);
+    QFile input;
+    if (!FileRead::OpenRegular(input, QFile::encodeName(path), FileRead::e_Links::Followed)) return {};
+    QImageReader reader(&input);
     return DecodePagePicture(reader, size);
 }
 
@@ -81,8 +85,10 @@ bool DeclaresTooManyPixels(QImageReader& reader, const FolderItemPtr& file)
 QMDeferredPicturePtr OpenPagePicture(const FolderItemPtr& file, const QSize& size)
 {
     const QString path = file->NativePath();
-    QFile input(path);
-    if (input.size() <= kMaxPreviewBytes && input.open(QIODevice::ReadOnly)) {
+    QFile input;
+    if (VizuModule_FolderItem::OpenToRead(file, input) != FileRead::e_Opened::Opened)
+        return QMDeferredPicture::Made(QImage());
+    if (input.size() <= kMaxPreviewBytes) {
         QByteArray bytes = input.readAll();
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
@@ -91,7 +97,7 @@ QMDeferredPicturePtr OpenPagePicture(const FolderItemPtr& file, const QSize& siz
         return std::make_shared<QMDeferredPicture>(
             [bytes = std::move(bytes), size] { return DecodePagePicture(bytes, size); });
     }
-    QImageReader reader(path);
+    QImageReader reader(&input);
     if (DeclaresTooManyPixels(reader, file)) return QMDeferredPicture::Made(QImage());
     return std::make_shared<QMDeferredPicture>([path, size] { return DecodePagePicture(path, size); });
 }

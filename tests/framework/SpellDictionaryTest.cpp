@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <sys/stat.h>
 
 namespace {
 
@@ -75,6 +76,11 @@ TEST(SpellDictionary, IsNotOpenedWithoutBothFilesOrWithAnEncodingNobodyKnows)
     WriteDictionaryFile(folder + QStringLiteral("/emoji.aff"),
                         QStringLiteral("SET UTF-8\nTRY ab😀c\n").toUtf8());
     WriteDictionaryFile(folder + QStringLiteral("/emoji.dic"), "1\nabc\n");
+    // A pipe in the place of either file: nobody writes it, and it is never waited on.
+    WriteDictionaryFile(folder + QStringLiteral("/pipedaffix.dic"), "1\nword\n");
+    WriteDictionaryFile(folder + QStringLiteral("/pipedwords.aff"), "SET UTF-8\n");
+    for (const char* pipe : {"/pipedaffix.aff", "/pipedwords.dic"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QLatin1String(pipe)).constData(), 0600), 0);
     struct Case
     {
         QString folder, name, reason;
@@ -98,6 +104,10 @@ TEST(SpellDictionary, IsNotOpenedWithoutBothFilesOrWithAnEncodingNobodyKnows)
          QStringLiteral("emoji.aff holds characters beyond U+FFFF, which Hunspell cannot read")},
         {folder, QStringLiteral("latinwords"),
          QStringLiteral("latinwords.dic does not read as UTF-8, the encoding its affix file sets")},
+        {folder, QStringLiteral("pipedaffix"),
+         QStringLiteral("pipedaffix.aff is not a regular file and cannot be read")},
+        {folder, QStringLiteral("pipedwords"),
+         QStringLiteral("pipedwords.dic is not a regular file and cannot be read")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());

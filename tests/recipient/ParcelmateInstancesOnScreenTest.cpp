@@ -7,12 +7,15 @@
 // not end the program.
 #include "common/GuiTestHelpers.h"
 #include "common/IdmlPackages.h"
+#include "common/LayoutPackage.h"
 #include "common/TestHome.h"
 #include "library/files/VizuFolderLock.h"
 #include "tests/common/FileContents.h"
 #include "tests/common/TestPaths.h"
 
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -156,6 +159,51 @@ protected:
     QString root;
     std::vector<std::unique_ptr<QProcess>> programs;
 };
+
+// A package unpacked into a folder whose name begins or ends with a blank, or
+// holds two side by side, and the carried program started from it as the
+// recipient starts it: its own assignment opens under its own name, its
+// preferences stay byte for byte, and nothing is made beside the folder
+// under a name trimmed of its blanks.
+TEST_F(ParcelmateInstancesOnScreen, TheCarriedProgramInAFolderNamedWithBlanksOpensItsOwnAssignment)
+{
+    const QString carried = qmtest::paths::CarriedParcelmate();
+    if (!QFileInfo::exists(carried)) GTEST_SKIP() << "no carried Parcelmate here";
+    // As an export writes them.
+    const QByteArray prefs =
+        "Name=Kundenbrief\nDocumentFile=Kundenbrief.indd\nDocumentMD5=00AB\n"
+        "PDFFile=Kundenbrief.pdf\nInDesignVersion=8.0.4\nQuillmateVersion=1.9.7b\n"
+        "ShowMasterStories=False\nShowPasteboardStories=False\nOriginalFile=Original.idml\n"
+        "FrettledFile=Frettled.idml\nNotesFile=Notes.xml\nPreviewsFolder=Previews\n"
+        "Exported=False\nMD5=00CD\n";
+    const QString names[] = {QStringLiteral("Kunde "), QStringLiteral(" a"), QStringLiteral("a  b ")};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE("\"" + names[i].toStdString() + "\"");
+        const QString parent = Path(QStringLiteral("unpacked/") + QString::number(qulonglong{i}));
+        const QString folder = parent + QLatin1Char('/') + names[i];
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Assignment/Previews")));
+        ASSERT_TRUE(qmtest::WriteBytes(folder + QStringLiteral("/Assignment/Preferences.qmp"), prefs));
+        for (const char* package : {"/Assignment/Original.idml", "/Assignment/Frettled.idml"})
+            ASSERT_TRUE(qmtest::WriteLayoutPackage(folder + QLatin1String(package)));
+        std::error_code ec;
+        std::filesystem::copy(QFile::encodeName(carried).toStdString(),
+                              QFile::encodeName(folder + QStringLiteral("/Parcelmate")).toStdString(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::create_hard_links |
+                                  std::filesystem::copy_options::copy_symlinks,
+                              ec);
+        ASSERT_FALSE(ec) << ec.message();
+        const QString log = QStringLiteral("blanks") + QString::number(qulonglong{i});
+        QProcess* program = Launch(folder + QStringLiteral("/Parcelmate/parcelmate"), log);
+        EXPECT_TRUE(Shows(*program, QStringLiteral("^Preview Window - Kundenbrief")));
+        ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+        EXPECT_TRUE(Ends(*program));
+        EXPECT_EQ(qmtest::ReadBytes(folder + QStringLiteral("/Assignment/Preferences.qmp")), prefs);
+        EXPECT_EQ(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{names[i]});
+        EXPECT_FALSE(Log(log).contains(QStringLiteral("\"Documentation\" folder does not exist")));
+    }
+}
 
 TEST_F(ParcelmateInstancesOnScreen, OneRunsPerAssignmentAndASecondLaunchBringsTheFirstForward)
 {

@@ -1,5 +1,6 @@
 #include "FTUtilities.h"
 
+#include "framework/FileRead.h"
 #include "framework/Variant.h"
 #include "textkit/graphics/FTQtTextMeasurer.h"
 #include "textkit/runs/FTStyleRun.h"
@@ -246,10 +247,9 @@ QString prepareText(const QString& text)
 bool readTextFile(const FolderItemPtr& file, QString& text)
 {
     if (!file || file->IsFolder()) return false;
-    QFile input(file->NativePath());
-    if (!input.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = input.readAll();
-    if (input.error() != QFileDevice::NoError) return false;
+    const std::optional<QByteArray> read = FileRead::ReadRegular(file->NativePath());
+    if (!read) return false;
+    const QByteArray& bytes = *read;
 
     const auto marked = QStringConverter::encodingForData(bytes);
     QStringDecoder decoder(marked.value_or(QStringConverter::Utf8));

@@ -2,6 +2,9 @@
 // folders and ending by itself; and the single-instance channel's requests.
 #include "app/application/QMSingleInstance.h"
 #include "common/EndingsThatAreNoCrash.h"
+#include "common/IdmlPackages.h"
+#include "common/PipeInPlace.h"
+#include "common/SignalledProgram.h"
 #include "common/TestHome.h"
 #include "scripting/HostInstallations.h"
 #include "tests/common/FileContents.h"
@@ -87,6 +90,16 @@ protected:
             files << it.next();
         return files;
     }
+    // A layout application whose menus are installed: the start then asks
+    // nothing. Its bundle; empty when the menus could not be installed.
+    QString InstallHostWithMenus(const qmtest::HostInstallations& hosts)
+    {
+        const QString bundle = hosts.Install(QStringLiteral("Layouthost"));
+        QDir().mkpath(QFileInfo(bundle).path() + QStringLiteral("/Scripts/Startup Scripts"));
+        const int menus =
+            Run({CommandFile(QStringLiteral("Menus.qmcm"), QStringLiteral("TaskInstallInDesignMenus"))});
+        return menus == 0 ? bundle : QString();
+    }
     QString SocketPath() const { return Path(QStringLiteral("runtime/layouthost/quillmate-instance")); }
 
     QString root;
@@ -133,16 +146,76 @@ TEST_F(ProgramLaunch, AMenuCommandInstallsTheMenusWithoutStartingTheSession)
 // without saving does: the next start finds no crash to report.
 TEST_F(ProgramLaunch, AnEndThatIsNoCrashQuitsWithoutSavingAndTheNextStartAsksNothing)
 {
-    // With a layout application whose menus are installed the start asks nothing.
     qmtest::HostInstallations hosts(Path(QStringLiteral("apps")));
-    const QString bundle = hosts.Install(QStringLiteral("Layouthost"));
-    QDir().mkpath(QFileInfo(bundle).path() + QStringLiteral("/Scripts/Startup Scripts"));
-    ASSERT_EQ(Run({CommandFile(QStringLiteral("Menus.qmcm"), QStringLiteral("TaskInstallInDesignMenus"))}),
-              0);
+    ASSERT_FALSE(InstallHostWithMenus(hosts).isEmpty());
     const QString marker = Path(QStringLiteral("data/Kelderan/Quillmate/State"));
     const QString logFile = Path(QStringLiteral("state/Kelderan/Quillmate/Quillmate Log.xml"));
     qmtest::ExpectEachEndingToQuitWithoutSaving({qmtest::paths::Quillmate(), Environment(), root, marker},
                                                 logFile);
+}
+
+// Every file the program reads as it starts, and those of the Frettle Set it
+// is started with, with a pipe in its place that nobody writes: the start is
+// never held by it, the user is told which file cannot be read, and a SIGTERM
+// at that moment ends the program as a quit without saving does. What stands
+// in the place of a set's file is never written over, nor the set's
+// preferences with a digest of nothing, nor the installations it knows with
+// a list it had not read yet.
+TEST_F(ProgramLaunch, APipeInThePlaceOfAFileItReadsIsToldAndTheStartEndsOnSigterm)
+{
+    qmtest::HostInstallations hosts(Path(QStringLiteral("apps")));
+    const QString bundle = InstallHostWithMenus(hosts);
+    ASSERT_FALSE(bundle.isEmpty());
+    const QString set = Path(QStringLiteral("sets/Letters.qmts"));
+    const QString basePrefs = set + QStringLiteral("/Base/Preferences.qmp");
+    ASSERT_TRUE(QDir().mkpath(set + QStringLiteral("/Base/Previews")));
+    ASSERT_TRUE(QDir().mkpath(set + QStringLiteral("/Assignments/Member0001")));
+    ASSERT_TRUE(qmtest::WriteBytes(basePrefs,
+                                   "Name=Letters\nDocumentFile=Letters.indd\nQuillmateVersion=1.9.7b\n"
+                                   "DocumentMD5=00AB\n"));
+    ASSERT_TRUE(qmtest::WriteSmallPackage(set + QStringLiteral("/Base/Original.idml")));
+    ASSERT_TRUE(qmtest::WriteBytes(set + QStringLiteral("/Base/Letters.indd"), "the document copy"));
+    ASSERT_TRUE(qmtest::WriteBytes(set + QStringLiteral("/Assignments/Member0001/Preferences.qmp"),
+                                   "Name=Chapter\nQuillmateVersion=1.9.7b\n"));
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    struct Row
+    {
+        const char* file;
+        bool ofTheSet;
+    };
+    const Row rows[] = {
+        {"data/Kelderan/Quillmate/Quillmate.Language", false},
+        {"data/Kelderan/Quillmate/Quillmate.Prefs", false},
+        {"data/Kelderan/Quillmate/Quillmate.PrefsVersion", false},
+        {"data/Kelderan/Quillmate/Quillmate.InDesignVersions", false},
+        {"data/Kelderan/Quillmate/Quillmate.RecentFrettleSets", false},
+        {"sets/Letters.qmts/Base/Preferences.qmp", true},
+        {"sets/Letters.qmts/Base/Letters.indd", true},
+        {"sets/Letters.qmts/Assignments/Member0001/Preferences.qmp", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        QFile::remove(Path(QStringLiteral("state/Kelderan/Quillmate/Quillmate Log.xml")));
+        const QString file = Path(QString::fromLatin1(row.file));
+        const qmtest::PipeInPlace pipe(file);
+        ASSERT_TRUE(pipe.Made());
+        const QString told = qmtest::ToldUnreadable(QStringLiteral("Quillmate"), file);
+        const qmtest::SignalledEnd end = qmtest::SignalWhen(
+            qmtest::paths::Quillmate(), row.ofTheSet ? QStringList{set} : QStringList{}, environment, root,
+            [&] { return Log().contains(told); }, SIGTERM);
+        EXPECT_TRUE(qmtest::EndedAsAQuitOnSignal(end, Log(), QStringLiteral("SIGTERM")));
+        if (!row.ofTheSet) continue;
+        EXPECT_TRUE(pipe.StillThere());
+        if (file != basePrefs) {
+            EXPECT_TRUE(qmtest::ReadBytes(basePrefs).contains("\nDocumentMD5=00"));
+        }
+    }
+    // An end before the installations were read left the list of them as it was.
+    EXPECT_TRUE(qmtest::ReadText(Path(QStringLiteral("data/Kelderan/Quillmate/Quillmate.InDesignVersions")))
+                    .contains(bundle));
 }
 
 TEST_F(ProgramLaunch, ASecondLaunchHandsItsItemToTheRunningProgramAndEnds)

@@ -106,6 +106,22 @@ TEST_F(RecentFrettleSets, TheFileIsReadUpToTwentyGoodPairs)
     }
 }
 
+// Folders whose names begin or end with a blank, the last in the file too,
+// read back as the file system holds them.
+TEST_F(RecentFrettleSets, FoldersNamedWithBlanksAtTheirEndsReadBackAsTheyAre)
+{
+    const FolderItemPtr proofs = MakeFolder(QStringLiteral(" Proofs.qmts"));
+    const FolderItemPtr letters = MakeFolder(QStringLiteral("Kunde /Letters.qmts "));
+    WriteText(RecentFile(), PairsText({{QStringLiteral("Proofs"), proofs->NativePath()},
+                                       {QStringLiteral("Letters"), letters->NativePath()}}));
+    const auto session = NewSession();
+    session->LoadRecentFrettleSets();
+    const auto entries = session->GetRecentFrettleSets();
+    ASSERT_EQ(entries.size(), 2U);
+    EXPECT_EQ(entries[0].second->NativePath(), proofs->NativePath());
+    EXPECT_EQ(entries[1].second->NativePath(), letters->NativePath());
+}
+
 TEST_F(RecentFrettleSets, AWindowlessSessionsAdditionKeepsTheStoredEntries)
 {
     const FolderItemPtr stored = MakeFolder(QStringLiteral("Stored.qmts"));

@@ -84,13 +84,26 @@ TEST_F(FolderItemContents, UnopenableFileIsLoggedWithParentPermissions)
 }
 
 // A pipe in a file's place gives nothing at once, as a file that cannot be
-// opened does: nobody writes it, and its reader would wait for ever.
+// opened does: nobody writes it, and its reader would wait for ever. Each
+// reader says it is no regular file; the check before a write says nothing.
 TEST_F(FolderItemContents, APipeInAFilesPlaceIsNotRead)
 {
     ASSERT_EQ(::mkfifo(QFile::encodeName(P(QStringLiteral("pipe.qmp"))).constData(), 0600), 0);
+    const QString notRegular = QStringLiteral("VizuModule_FolderItem.TellNotRegular : \"") +
+                               P(QStringLiteral("pipe.qmp")) +
+                               QStringLiteral("\" is not a regular file and is not read.");
     EXPECT_EQ(GetContents(I(QStringLiteral("pipe.qmp"))), QString());
-    ASSERT_EQ(log.Errors().size(), 1);
-    EXPECT_TRUE(log.Errors().first().contains(QStringLiteral(" could not be openend")));
+    ASSERT_EQ(log.Errors().size(), 2);
+    EXPECT_EQ(log.Errors().first(), notRegular);
+    EXPECT_TRUE(log.Errors().last().contains(QStringLiteral(" could not be openend")));
+
+    log.Clear();
+    EXPECT_TRUE(GetMD5(I(QStringLiteral("pipe.qmp"))).isEmpty());
+    EXPECT_EQ(log.Errors(), QStringList{notRegular});
+
+    log.Clear();
+    EXPECT_FALSE(HoldsContents(I(QStringLiteral("pipe.qmp")), QByteArray()));
+    EXPECT_TRUE(log.Empty()) << log.Dump();
 }
 
 TEST_F(FolderItemContents, ReplaceAndAppend)

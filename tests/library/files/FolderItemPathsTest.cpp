@@ -27,7 +27,7 @@ protected:
 
 TEST_F(FolderItemPaths, EmptyPathOrRootAloneIsInvalid)
 {
-    for (const QString& path : {QString(), QStringLiteral("/"), QStringLiteral(" / ")}) {
+    for (const QString& path : {QString(), QStringLiteral("/"), QStringLiteral("//")}) {
         for (const bool create : {false, true}) {
             log.Clear();
             EXPECT_EQ(NewFolderItemVizu(path, create), nullptr);
@@ -36,17 +36,57 @@ TEST_F(FolderItemPaths, EmptyPathOrRootAloneIsInvalid)
     }
 }
 
-TEST_F(FolderItemPaths, SeparatorsAndBlanksAroundThemChangeNothing)
+TEST_F(FolderItemPaths, TrailingAndDoubledSeparatorsChangeNothing)
 {
     const QString clean = root + QStringLiteral("/Sub/Notes.xml");
-    QString spaced = clean;
-    spaced.replace(QLatin1String("/"), QLatin1String(" / "));
-    for (const QString& path :
-         {clean, clean + QStringLiteral("/"),
-          QString(clean).replace(QLatin1String("/Sub"), QLatin1String("//Sub//")), spaced}) {
+    for (const QString& path : {clean, clean + QStringLiteral("/"),
+                                QString(clean).replace(QLatin1String("/Sub"), QLatin1String("//Sub//"))}) {
         const FolderItemPtr item = NewFolderItemVizu(path, false);
         ASSERT_NE(item, nullptr) << path.toStdString();
         EXPECT_EQ(GetPath(item), clean);
+    }
+    EXPECT_TRUE(log.Empty()) << log.Dump();
+}
+
+// A name is what the file system holds: blanks at its ends or doubled inside
+// belong to it, and so does any other character a user puts in a name. Each
+// is walked to as it stands, and a folder made on the way bears it exactly,
+// with no trimmed twin beside it.
+TEST_F(FolderItemPaths, NamesAreWalkedAndMadeAsTheFileSystemHoldsThem)
+{
+    const QString names[] = {
+        QStringLiteral("Kunde "),     QStringLiteral(" a"),   QStringLiteral("a b "),
+        QStringLiteral("a  b"),       QStringLiteral(" "),    QStringLiteral("  a  "),
+        QStringLiteral("Down loads"), QStringLiteral("It's"), QStringLiteral("\"\u00C4\""),
+        QStringLiteral("$(x)"),       QStringLiteral(";&"),   QStringLiteral("a(b")};
+    const VirtualVolumePtr volume = VirtualVolume::Create(Item(root + QStringLiteral("/pack.vv")));
+    ASSERT_TRUE(volume);
+    for (const QString& name : names) {
+        SCOPED_TRACE("\"" + name.toStdString() + "\"");
+        const QString folder = root + QLatin1Char('/') + name;
+        const QString file = folder + QLatin1Char('/') + name;
+        fitest::WriteFile(file, "held");
+        const FolderItemPtr walked = NewFolderItemVizu(file, false);
+        ASSERT_NE(walked, nullptr);
+        EXPECT_EQ(GetPath(walked), file);
+        EXPECT_TRUE(walked->Exists());
+        EXPECT_EQ(GetPath(NewFolderItemChildVizu(name + QLatin1Char('/') + name, Item(root), false)), file);
+
+        const QString fresh = root + QStringLiteral("/made");
+        QDir(fresh).removeRecursively();
+        QDir().mkpath(fresh);
+        const FolderItemPtr made = NewFolderItemVizu(
+            fresh + QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral("/x"), true);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(GetPath(made->Parent()), fresh + QLatin1Char('/') + name + QLatin1Char('/') + name);
+        EXPECT_TRUE(made->Parent()->IsFolder());
+        EXPECT_EQ(QDir(fresh).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{name});
+
+        const FolderItemPtr inside =
+            NewFolderItemChildVizu(name + QStringLiteral("/x.xml"), volume->Root(), true);
+        ASSERT_NE(inside, nullptr);
+        EXPECT_EQ(GetPath(inside), QLatin1Char('/') + name + QStringLiteral("/x.xml"));
     }
     EXPECT_TRUE(log.Empty()) << log.Dump();
 }

@@ -25,8 +25,9 @@ struct TableGroup
 
 const TableGroup kLibraryGroups[] = {
     // With the texts of a spelling menu that has no suggestion or is still looking for them,
-    // the titles of the three kinds of alert and the caption of the update alert's link.
-    {"LibraryTexts", VizuTextRows::LibraryTexts, 109},
+    // the titles of the three kinds of alert, the caption of the update alert's link and the
+    // message of a file that is no ordinary file.
+    {"LibraryTexts", VizuTextRows::LibraryTexts, 110},
     // With the update alert's message.
     {"LibraryDialogTexts", VizuTextRows::LibraryDialogTexts, 9},
     // With the alert of a log that could not be sent.
@@ -75,7 +76,7 @@ TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
     QStringList all;
     for (const auto& rows : AllTableGroups())
         all += qmtest::RowKeys(rows, Language::English);
-    EXPECT_EQ(all.size(), 653);
+    EXPECT_EQ(all.size(), 654);
     EXPECT_EQ(qmtest::Duplicates(all), QStringList());
     for (const auto& key : all)
         EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
@@ -110,10 +111,10 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
     QMLanguage_English english;
     QMLanguage_German german;
 
-    EXPECT_EQ(libraryEnglish.GetSize(), 127);
-    EXPECT_EQ(libraryGerman.GetSize(), 127);
-    EXPECT_EQ(english.GetSize(), 653);
-    EXPECT_EQ(german.GetSize(), 653);
+    EXPECT_EQ(libraryEnglish.GetSize(), 128);
+    EXPECT_EQ(libraryGerman.GetSize(), 128);
+    EXPECT_EQ(english.GetSize(), 654);
+    EXPECT_EQ(german.GetSize(), 654);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     for (const auto& rows : AllTableGroups()) {

@@ -9,6 +9,7 @@
 #include "model/styles/QMColors.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/MemoryLimit.h"
+#include "tests/common/PipeInPlace.h"
 #include "tests/common/RawZip.h"
 
 #include <QDirIterator>
@@ -304,6 +305,41 @@ TEST_F(LoneAssignment, APackageThatIsNoSoundIDMLOrUnpacksPastTheBoundsIsRefusedW
     ASSERT_TRUE(cases.back().write(Path("Frettled.idml")));
     VizuModule_Log::TestCapture quiet;
     EXPECT_TRUE(assignment->Load_Action());
+}
+
+// A pipe in the place of a file the load reads (a package, the notes): the
+// load ends at once without it, nothing of it loaded, the user is told once
+// which file cannot be read, and nothing is written in its place.
+TEST_F(LoneAssignment, APipeInThePlaceOfAFileTheLoadReadsEndsTheLoadAndIsTold)
+{
+    for (const char* name : {"Original.idml", "Frettled.idml", "Notes.xml"}) {
+        SCOPED_TRACE(name);
+        {
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(Open());
+        }
+        const qmtest::PipeInPlace pipe(Path(name));
+        ASSERT_TRUE(pipe.Made());
+        // Whatever earlier work left for the event loop goes first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        asked.clear();
+        {
+            VizuModule_Log::TestCapture log;
+            EXPECT_FALSE(assignment->Load_Action());
+        }
+        EXPECT_FALSE(assignment->IsLoaded());
+        EXPECT_EQ(Stories()->GetDataBound(), -1);
+        // Told as the event loop goes on.
+        EXPECT_TRUE(asked.empty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(asked.front().message.contains(QStringLiteral("cannot read the file \"") + Path(name) +
+                                                   QLatin1Char('"')))
+            << asked.front().message.toStdString();
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(assignment->Close(true));
+        EXPECT_TRUE(pipe.StillThere());
+    }
 }
 
 TEST_F(LoneAssignment, LowerCaseEntryNamesLoadAndARepeatedLoadPairsEachStoryOnce)

@@ -3,6 +3,7 @@
 #include "model/AssignmentTestSupport.h"
 #include "tests/common/FileSizeLimit.h"
 
+#include <functional>
 #include <sys/stat.h>
 
 using namespace assignmenttest;
@@ -113,16 +114,19 @@ TEST_F(AssignmentPrefs, FileNamesThatLeaveTheFolderOrCollideFallBackToTheirDefau
         QByteArray line;
         const char* key;
         const char* kept;
+        bool refused;
     };
     const std::vector<Case> cases{
-        {"FrettledFile=../../x", "FrettledFile", "Frettled.idml"},
-        {"FrettledFile=/abs/x", "FrettledFile", "Frettled.idml"},
-        {"NotesFile=a/b", "NotesFile", "Notes.xml"},
-        {"NotesFile=..", "NotesFile", "Notes.xml"},
-        {"PDFFile=Preferences.qmp", "PDFFile", "Assignment.pdf"},
-        {"NotesFile=Frettled.idml", "NotesFile", "Notes.xml"},
-        {"NotesFile=My Notes.xml", "NotesFile", "My Notes.xml"},
-        {"FrettledFile= ", "FrettledFile", "Frettled.idml"},
+        {"FrettledFile=../../x", "FrettledFile", "Frettled.idml", true},
+        {"FrettledFile=/abs/x", "FrettledFile", "Frettled.idml", true},
+        {"NotesFile=a/b", "NotesFile", "Notes.xml", true},
+        {"NotesFile=..", "NotesFile", "Notes.xml", true},
+        {"PDFFile=Preferences.qmp", "PDFFile", "Assignment.pdf", true},
+        {"NotesFile=Frettled.idml", "NotesFile", "Notes.xml", true},
+        {"NotesFile=My Notes.xml", "NotesFile", "My Notes.xml", false},
+        // A name with blanks at its ends, as a save writes it.
+        {"\\escaped\nNotesFile=\\u0020Notes.xml\\u0020", "NotesFile", " Notes.xml ", false},
+        {"FrettledFile= ", "FrettledFile", "Frettled.idml", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
@@ -131,7 +135,7 @@ TEST_F(AssignmentPrefs, FileNamesThatLeaveTheFolderOrCollideFallBackToTheirDefau
         ASSERT_TRUE(Open());
         EXPECT_EQ(Pref(c.key), c.kept);
         EXPECT_EQ(log.Messages(e_Level::Warning).filter("QMAssignment.LoadPrefs : The preference").size(),
-                  QString::fromLatin1(c.kept) == c.line.mid(c.line.indexOf('=') + 1) ? 0 : 1);
+                  c.refused ? 1 : 0);
         EXPECT_EQ(assignment->GetFolderItem(QString::fromLatin1(c.key))->Parent()->NativePath(), folder);
         ASSERT_TRUE(assignment->Close(true));
     }
@@ -165,6 +169,56 @@ TEST_F(AssignmentPrefs, TheBusyKeyHeldElsewhereRefusesReadingWritingAndTheOpen)
     EXPECT_FALSE(assignment->LoadPrefs());
     EXPECT_EQ(assignment->GetName(), "Changed") << "the preferences stay as they were";
     VizuConstUtil_Busy::SetFree(QStringLiteral("AssignmentPreferences"));
+}
+
+// Preferences the open cannot read never give way to the defaults, which a
+// later save would write over them: the open is refused, the user is told a
+// file that is none, and nothing of the folder is written. A file that holds
+// nothing (or nothing but blanks) has nothing to lose and opens with the defaults.
+TEST_F(AssignmentPrefs, PreferencesThatCannotBeReadRefuseTheOpenAndNothingIsWritten)
+{
+    const QString prefs = Path("Preferences.qmp");
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> make;
+        bool opens;
+        bool toldAsNoFile;
+    };
+    const Case cases[] = {
+        {"a pipe", [prefs] { return ::mkfifo(QFile::encodeName(prefs).constData(), 0600) == 0; }, false,
+         true},
+        {"a folder", [prefs] { return QDir().mkpath(prefs); }, false, false},
+        {"blanks", [prefs] { return WriteFile(prefs, " \n\t\n"); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(prefs);
+        QDir(prefs).removeRecursively();
+        QFile::remove(Path("Frettled.idml"));
+        ASSERT_TRUE(c.make());
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+        // Whatever earlier work left for the event loop goes first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        asked.clear();
+        VizuModule_Log::TestCapture log;
+        EXPECT_EQ(Open(), c.opens);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        if (c.opens) {
+            EXPECT_EQ(assignment->GetName(), "Assignment");
+            ASSERT_TRUE(assignment->Close(true));
+            continue;
+        }
+        EXPECT_FALSE(assignment->IsOpen());
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden), before);
+        EXPECT_EQ(log.Messages(e_Level::Error).filter("QMAssignment.LoadPrefs").size(), 1)
+            << log.Messages().join(QLatin1Char('\n')).toStdString();
+        const QString told = QStringLiteral("cannot read the file \"") + prefs + QLatin1Char('"');
+        EXPECT_EQ(
+            std::count_if(asked.begin(), asked.end(),
+                          [&told](const DialogRequest& request) { return request.message.contains(told); }),
+            c.toldAsNoFile ? 1 : 0);
+    }
 }
 
 TEST_F(AssignmentPrefs, IsCompatibleWithVersionsWhoseLeadingNumberIs19)
