@@ -3,6 +3,7 @@
 // keeps, File > Quit, and the busy row while a task runs.
 #include "app/SessionTestSupport.h"
 #include "common/Samples.h"
+#include "framework/FileWrite.h"
 #include "framework/OpenDialog.h"
 #include "framework/SaveDialog.h"
 #include "idml/IDML_Footnote.h"
@@ -38,11 +39,15 @@
 #include "ui/QMStoryListWindow.h"
 #include "ui/QMStyleListWindow.h"
 
+#include <atomic>
+#include <chrono>
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <thread>
 
 namespace {
 
@@ -647,6 +652,7 @@ TEST_F(FrettlingWindowMenus, TheBusyRowFollowsARealSaveAndItsCancelStopsIt)
 
     RecordingListener ends(QStringLiteral("test"));
     bool sawBusy = false;
+    std::atomic<bool> cancelled = false;
     QString busyText;
     ends.onNotify = [&](const QString& message) {
         if (message != QLatin1String("Running Task") || sawBusy) return;
@@ -656,8 +662,17 @@ TEST_F(FrettlingWindowMenus, TheBusyRowFollowsARealSaveAndItsCancelStopsIt)
             sawBusy = true;
             busyText = window->labStatus()->text();
             QTest::mouseClick(window->bbnCancel(), Qt::LeftButton);
+            cancelled = true;
         });
     };
+    // The save's first write waits for the cancel, so that however the
+    // machine schedules its threads the save is still running at the first tick.
+    FileWrite::Testing::SetStepHook([&cancelled](const char*) {
+        if (QThread::currentThread() == qApp->thread()) return 0;
+        for (int waited = 0; waited < 30000 && !cancelled; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return 0;
+    });
     session->AttachListener(&ends);
     VizuModule_Log::TestCapture quiet;
     Choose(window->FileSaveAssignment());
@@ -667,6 +682,7 @@ TEST_F(FrettlingWindowMenus, TheBusyRowFollowsARealSaveAndItsCancelStopsIt)
     // take-down must not free what it still works on.
     const auto task = std::dynamic_pointer_cast<VizuTask>(VizuModule_Tasks::GetCurrentTask());
     EXPECT_TRUE(WaitFor([&] { return !task || task->HasEnded(); }, 60000));
+    FileWrite::Testing::SetStepHook({});
     ASSERT_TRUE(sawBusy) << "the save ended before the first tick";
     // The task's text of the moment: the set's save, then its assignment's.
     const QStringList texts{
