@@ -8,25 +8,28 @@
 
 namespace FileRead {
 
-int OpenDescriptor(const QByteArray& nativePath, e_Links links)
+int OpenRegularWith(const char* path, int flags, mode_t mode)
 {
     // Not blocking, and no terminal taken on: the kind is known only once it is open.
-    const int flags =
-        O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == e_Links::Refused ? O_NOFOLLOW : 0);
-    const int fd = ::open(nativePath.constData(), flags);
+    const int fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
     if (fd < 0) {
-        // A socket cannot be opened at all.
+        // A socket cannot be opened at all, nor a pipe nobody reads for writing.
         if (errno == ENXIO) errno = EINVAL;
         return -1;
     }
     struct stat held = {};
     int error = ::fstat(fd, &held) != 0 ? errno : 0;
     if (error == 0 && !S_ISREG(held.st_mode)) error = S_ISDIR(held.st_mode) ? EISDIR : EINVAL;
-    if (error == 0 && ::fcntl(fd, F_SETFL, O_RDONLY) != 0) error = errno;
+    if (error == 0 && ::fcntl(fd, F_SETFL, flags & (O_ACCMODE | O_APPEND)) != 0) error = errno;
     if (error == 0) return fd;
     ::close(fd);
     errno = error;
     return -1;
+}
+
+int OpenDescriptor(const QByteArray& nativePath, e_Links links)
+{
+    return OpenRegularWith(nativePath.constData(), O_RDONLY | (links == e_Links::Refused ? O_NOFOLLOW : 0));
 }
 
 e_Opened Open(QFile& file, const QByteArray& nativePath, e_Links links)

@@ -3,6 +3,7 @@
 #include <optional>
 #include <QByteArray>
 #include <QString>
+#include <sys/types.h>
 
 class QFile;
 
@@ -19,6 +20,12 @@ enum class e_Opened {
     NotRegular, // a pipe, a device or a socket: never read
     Refused,    // a regular file (or a link) that could not be opened
 };
+
+// Opens the path with the flags (O_RDONLY, or a mode that writes, O_CREAT
+// among them) only where a regular file stands or is made, never waiting on
+// what stands there and taking on no terminal; -1 with errno set otherwise:
+// EISDIR for a folder, EINVAL for a pipe, a device or a socket.
+int OpenRegularWith(const char* path, int flags, mode_t mode = 0);
 
 // The descriptor of the regular file at the path (in the file system's own
 // bytes), open for reading; -1 with errno set otherwise: EISDIR for a folder,

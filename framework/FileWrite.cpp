@@ -1,5 +1,7 @@
 #include "framework/FileWrite.h"
 
+#include "framework/FileRead.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -7,7 +9,6 @@
 #include <fcntl.h>
 #include <mutex>
 #include <QFileDevice>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace FileWrite {
@@ -53,21 +54,7 @@ void Testing::SetStepHook(std::function<int(const char* what)> hook)
 
 int OpenToAppend(const std::string& path)
 {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-    if (fd < 0) {
-        // A pipe nobody reads, or a socket.
-        if (errno == ENXIO) errno = EINVAL;
-        return -1;
-    }
-    struct stat held = {};
-    int error = ::fstat(fd, &held) != 0 ? errno : 0;
-    if (error == 0 && !S_ISREG(held.st_mode)) error = EINVAL;
-    if (error == 0 && ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND) != 0) error = errno;
-    if (error == 0) return fd;
-    ::close(fd);
-    errno = error;
-    return -1;
+    return FileRead::OpenRegularWith(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
 }
 
 QString Reason(int error)

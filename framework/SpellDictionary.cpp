@@ -118,6 +118,7 @@ std::unique_ptr<SpellDictionary> SpellDictionary::Open(const QString& folder, co
     const QString affix = dir.absoluteFilePath(name + QStringLiteral(".aff"));
     const QString words = dir.absoluteFilePath(name + QStringLiteral(".dic"));
     QFile opened[2];
+    QByteArray bytes[2];
     const QString names[2] = {affix, words};
     for (int i = 0; i < 2; ++i) {
         const QString& file = names[i];
@@ -134,12 +135,8 @@ std::unique_ptr<SpellDictionary> SpellDictionary::Open(const QString& folder, co
         }
         if (opened[i].size() > kMaxBytes)
             return fail(file + QStringLiteral(" is larger than %1 MiB").arg(kMaxBytes / (1024 * 1024)));
-    }
-    QByteArray bytes[2];
-    for (int i = 0; i < 2; ++i) {
         bytes[i] = opened[i].readAll();
-        if (opened[i].error() != QFileDevice::NoError)
-            return fail(names[i] + QStringLiteral(" cannot be read"));
+        if (opened[i].error() != QFileDevice::NoError) return fail(file + QStringLiteral(" cannot be read"));
     }
     const QByteArray& affixBytes = bytes[0];
     const QByteArray& wordBytes = bytes[1];

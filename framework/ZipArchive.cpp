@@ -548,10 +548,7 @@ std::unique_ptr<ZipReader> ZipReader::OpenFile(const QString& archivePath)
 {
     std::unique_ptr<ZipReader> reader(new ZipReader());
     // Read from the file opened as a regular one: a pipe put at the path is never waited on.
-    QFile file;
-    const int fd = FileRead::OpenRegular(file, QFile::encodeName(archivePath), FileRead::e_Links::Followed)
-                       ? ::dup(file.handle())
-                       : -1;
+    const int fd = FileRead::OpenDescriptor(QFile::encodeName(archivePath), FileRead::e_Links::Followed);
     FILE* stream = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
     if (!stream) {
         if (fd >= 0) ::close(fd);

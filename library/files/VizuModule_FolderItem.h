@@ -89,8 +89,8 @@ int32_t GetPathType();
 
 // ---- Items by path ------------------------------------------------------------------
 // Paths are split at "/" and empty parts dropped; every other part is a name as
-// it stands, blanks at its ends included. ".." before the last part climbs. Only the folders above the item
-// are ever created.
+// it stands, blanks at its ends included. ".." before the last part climbs.
+// Only the folders above the item are ever created.
 
 FolderItemPtr NewFolderItemVizu(const QString& path, bool createFolders);
 // A name, a relative path below the parent, or an absolute path (parent ignored);
