@@ -16,9 +16,13 @@
 #include "tests/library/ui/DialogWindowTestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 
 namespace {
 
@@ -98,6 +102,55 @@ TEST_F(CrashReportOnScreen, WhatTheUserTypesAtOnceIsTheNoteAndOnlySendSendsIt)
         Setup::CheckForCrash();
         EXPECT_EQ(sent.join(u'|').toStdString(), c.note.toStdString())
             << "Send sends the log once, with the typed note";
+    }
+}
+
+// A report whose upload fails, in English and German: the alert says so and
+// where to send again; the next start offers the report again with the
+// note prepared, and Send sends that note.
+TEST_F(CrashReportOnScreen, AReportThatCouldNotBeSentComesBackWithItsNote)
+{
+    struct Case
+    {
+        const char* language;
+        QString note;
+    };
+    const Case cases[] = {
+        {"en_US", QStringLiteral("I was exporting the proofs")},
+        {"de_DE", QStringLiteral("Ich habe die Fahnen exportiert")},
+    };
+    const QString address = VizuModule_Log::GetWebServiceAddress();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        const QString language = QString::fromLatin1(c.language);
+        qmtest::UseBothTextSystems(language);
+        sent.clear();
+        QString told;
+        windowtest::WhenShown([&](QDialog* alert) {
+            windowtest::SaveWindowScreenshot(
+                *alert, QStringLiteral("library_sendlog_failed_%1").arg(language.left(2)));
+            for (const QLabel* label : alert->findChildren<QLabel*>())
+                told += label->text() + QLatin1Char('\n');
+            QTest::keyClick(alert, Qt::Key_Return);
+        });
+        {
+            sttest::LocalHttpServer refusing(500);
+            VizuModule_Log::SetWebServiceAddress(refusing.BaseAddress());
+            EXPECT_FALSE(VizuModule_Log::SendLogToKelderan(c.note, true));
+            VizuModule_Log::SetWebServiceAddress(address);
+        }
+        EXPECT_FALSE(told.isEmpty());
+        // That run ended cleanly.
+        QFile::remove(VizuModule_FolderItem::g_CrashDetectFile->NativePath());
+
+        qmtest::WhenOnScreen<VizuDialog_Input>([&](VizuDialog_Input& window) {
+            EXPECT_EQ(window.teaInput()->toPlainText(), c.note);
+            windowtest::SaveWindowScreenshot(
+                window, QStringLiteral("library_crashreport_kept_%1").arg(language.left(2)));
+            QTest::mouseClick(window.bbnOK(), Qt::LeftButton);
+        });
+        Setup::CheckForCrash();
+        EXPECT_EQ(sent.join(u'|').toStdString(), c.note.toStdString());
     }
 }
 
