@@ -23,10 +23,24 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
+#include <vector>
 
 namespace {
 
 namespace Setup = VizuModule_Setup;
+
+// A note a user writes, blanks and a new line among it, in each language.
+struct Note
+{
+    const char* language;
+    QString note;
+};
+
+std::vector<Note> Notes()
+{
+    return {{"en_US", QStringLiteral("I was exporting the proofs\nthen it froze")},
+            {"de_DE", QStringLiteral("Ich habe die Fahnen exportiert\ndann hing es")}};
+}
 
 // A started library whose last run left its crash marker; upload requests are recorded.
 class CrashReportOnScreen : public ::testing::Test
@@ -69,16 +83,7 @@ protected:
 
 TEST_F(CrashReportOnScreen, WhatTheUserTypesAtOnceIsTheNoteAndOnlySendSendsIt)
 {
-    struct Case
-    {
-        const char* language;
-        QString note;
-    };
-    const Case cases[] = {
-        {"en_US", QStringLiteral("I was exporting the proofs\nthen it froze")},
-        {"de_DE", QStringLiteral("Ich habe die Fahnen exportiert\ndann hing es")},
-    };
-    for (const Case& c : cases) {
+    for (const Note& c : Notes()) {
         SCOPED_TRACE(c.language);
         const QString language = QString::fromLatin1(c.language);
         qmtest::UseBothTextSystems(language);
@@ -110,17 +115,8 @@ TEST_F(CrashReportOnScreen, WhatTheUserTypesAtOnceIsTheNoteAndOnlySendSendsIt)
 // note prepared, and Send sends that note.
 TEST_F(CrashReportOnScreen, AReportThatCouldNotBeSentComesBackWithItsNote)
 {
-    struct Case
-    {
-        const char* language;
-        QString note;
-    };
-    const Case cases[] = {
-        {"en_US", QStringLiteral("I was exporting the proofs")},
-        {"de_DE", QStringLiteral("Ich habe die Fahnen exportiert")},
-    };
     const QString address = VizuModule_Log::GetWebServiceAddress();
-    for (const Case& c : cases) {
+    for (const Note& c : Notes()) {
         SCOPED_TRACE(c.language);
         const QString language = QString::fromLatin1(c.language);
         qmtest::UseBothTextSystems(language);
