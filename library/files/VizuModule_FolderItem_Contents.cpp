@@ -106,6 +106,7 @@ QString GetContents(const FolderItemPtr& file)
         return in.error() == QFileDevice::NoError;
     });
     if (!opened.value_or(false)) {
+        // "openend" is how this line has always been spelt; those who read the logs search for it.
         VizuModule_Log::LogError(kGetContents + QStringLiteral(" : ") + path +
                                  QStringLiteral(" could not be openend, permissions:") +
                                  GetPermissionsString(file));

@@ -257,6 +257,67 @@ TEST_F(ProgramLaunch, ASecondLaunchHandsItsItemToTheRunningProgramAndEnds)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("data/Kelderan/Quillmate/Quillmate.Prefs"))));
 }
 
+// A signal that came while the program was still held before its event loop
+// ran (handing its launch to a running program that takes the request and
+// closes without an answer) ends it before its start begins, though its event
+// loop may run the start's timer before it reads the signal: it ends by its
+// own exit, and nothing of the start is written, not even its log.
+TEST_F(ProgramLaunch, ASignalBeforeTheEventLoopRanEndsItBeforeItsStartBegins)
+{
+    QDir().mkpath(Path(QStringLiteral("runtime/layouthost")));
+    QFile::setPermissions(Path(QStringLiteral("runtime/layouthost")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto written = [this] {
+        QStringList files;
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        return files;
+    };
+    for (const auto& [signal, name] :
+         {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}, std::pair{SIGINT, "SIGINT"}}) {
+        SCOPED_TRACE(name);
+        QProcess program;
+        QLocalServer running;
+        running.setSocketOptions(QLocalServer::UserAccessOption);
+        ASSERT_TRUE(running.listen(SocketPath()));
+        bool signalled = false;
+        QObject::connect(&running, &QLocalServer::newConnection, [&] {
+            QLocalSocket* peer = running.nextPendingConnection();
+            auto request = std::make_shared<QByteArray>();
+            QObject::connect(peer, &QLocalSocket::readyRead, [&, peer, request] {
+                *request += peer->readAll();
+                QStringList items;
+                if (!QMSingleInstance::Decode(*request, items)) return;
+                // It waits for the answer, before its event loop runs.
+                signalled = ::kill(static_cast<pid_t>(program.processId()), signal) == 0;
+                peer->abort();
+            });
+        });
+        program.setProcessEnvironment(Environment());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(qmtest::paths::Quillmate(), {});
+        ASSERT_TRUE(program.waitForStarted());
+        QElapsedTimer clock;
+        clock.start();
+        while (program.state() != QProcess::NotRunning && clock.elapsed() < 60000) {
+            QCoreApplication::processEvents();
+            program.waitForFinished(5);
+        }
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+            ADD_FAILURE() << "it did not end";
+            continue;
+        }
+        EXPECT_TRUE(signalled) << "it handed no launch over";
+        // The signal's own default would have ended it.
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(written(), QStringList()) << qPrintable(Log().right(3000));
+    }
+}
+
 TEST_F(ProgramLaunch, ASocketOfAnotherUserIsRefusedAndTheProgramRunsAlone)
 {
     if (geteuid() != 0) GTEST_SKIP() << "Giving a socket to another user needs root.";
