@@ -77,6 +77,21 @@ protected:
             control.blinkCaret(shown);
             return;
         }
+        // The Edit menu's commands and the look of the selection, or of the
+        // word at the caret.
+        const std::pair<const char*, std::function<void(TestControl&)>> commands[] = {
+            {"undo", [](TestControl& c) { c.editUndoAction(); }},
+            {"redo", [](TestControl& c) { c.editRedoAction(); }},
+            {"large", [](TestControl& c) { c.changeSize(30); }},
+            {"small", [](TestControl& c) { c.changeSize(9); }},
+            {"bold", [](TestControl& c) { c.changeBoldStyle(); }},
+        };
+        for (const auto& [name, command] : commands)
+            if (step == QLatin1String(name)) {
+                command(control);
+                shown = true;
+                return;
+            }
         Press(control, step);
         shown = true;
     }
@@ -138,6 +153,32 @@ TEST_F(FormattedTextWidgetDrawChangedTest, EveryTickDrawsWhatDrawingEverythingDr
             QStringList steps;
             for (int i = 0; i < 40; ++i)
                 steps << QString::fromUtf8(kSteps[random.bounded(static_cast<int>(std::size(kSteps)))]);
+            auto control = Shown(view);
+            auto twin = Shown(view);
+            const QString mismatch = FirstMismatch(*control, *twin, steps);
+            EXPECT_TRUE(mismatch.isEmpty())
+                << view.name << ", seed " << seed << ": " << mismatch.toStdString();
+        }
+    }
+}
+
+// Changes of look over a selection or the word at the caret, undone and redone
+// in any order, with the changed text selected or not: after each tick the
+// display equals the twin's that draws everything.
+TEST_F(FormattedTextWidgetDrawChangedTest, UndoAndRedoOfLooksDrawWhatDrawingEverythingDraws)
+{
+    static const char* const kLookSteps[] = {"S-Left", "S-Right", "S-Up",  "Left",  "Right",
+                                             "End",    "a",       "large", "small", "bold",
+                                             "undo",   "undo",    "redo",  "redo",  "blink"};
+    const int seeds = std::max(qEnvironmentVariableIntValue("QM_DRAW_SEEDS"), 12);
+    const int first = std::max(qEnvironmentVariableIntValue("QM_DRAW_FIRST_SEED"), 1);
+    for (const View& view : kViews) {
+        for (int seed = first; seed < first + seeds; ++seed) {
+            QRandomGenerator random(static_cast<quint32>(seed));
+            QStringList steps;
+            for (int i = 0; i < 40; ++i)
+                steps << QString::fromUtf8(
+                    kLookSteps[random.bounded(static_cast<int>(std::size(kLookSteps)))]);
             auto control = Shown(view);
             auto twin = Shown(view);
             const QString mismatch = FirstMismatch(*control, *twin, steps);
