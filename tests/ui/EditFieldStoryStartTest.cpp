@@ -5,7 +5,7 @@
 // it was read.
 #include "EditFieldTestSupport.h"
 #include "model/ModelTestSupport.h"
-#include "textkit/lines/FTInsertionOffset.h"
+#include "tests/common/TextPoints.h"
 
 #include <functional>
 #include <ostream>
@@ -37,17 +37,6 @@ void PrintTo(const Way& way, std::ostream* os)
     *os << way.name;
 }
 
-// Where a click at the offset lands: the caret's rectangle there.
-QPoint At(QMEditField& field, int32_t paragraph, int32_t offset)
-{
-    FTDocument& document = *field.getDoc();
-    const FTInsertionOffsetPtr caret = document.getInsertionOffset();
-    document.setInsertionPoint(paragraph, offset, true);
-    const QRect rectangle = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    document.setInsertionPoint(caret.get(), true);
-    return {rectangle.x(), rectangle.y() + rectangle.height() / 2};
-}
-
 const Way kWays[] = {
     {"Ctrl+Home from the end",
      [](QMEditField& field) {
@@ -55,10 +44,12 @@ const Way kWays[] = {
          QTest::keyClick(&field, Qt::Key_Home, Qt::ControlModifier);
      }},
     {"a click at the first line's start",
-     [](QMEditField& field) { QTest::mouseClick(&field, Qt::LeftButton, {}, At(field, 0, 0)); }},
+     [](QMEditField& field) {
+         QTest::mouseClick(&field, Qt::LeftButton, {}, qmtest::GapPoint(field, 0, 0));
+     }},
     {"Home after a click in the first line",
      [](QMEditField& field) {
-         QTest::mouseClick(&field, Qt::LeftButton, {}, At(field, 0, 9));
+         QTest::mouseClick(&field, Qt::LeftButton, {}, qmtest::GapPoint(field, 0, 9));
          QTest::keyClick(&field, Qt::Key_Home);
      }},
     {"Left from the second character",

@@ -1,6 +1,7 @@
 // The Frettling window under the program's session: the states it gives the
 // shared menu bar's items, the commands it answers, the keys the focused pane
-// keeps, File > Quit, and the busy row while a task runs.
+// keeps, File > Quit, the busy row while a task runs, and a pasted style
+// undone and redone drawn at each step.
 #include "app/SessionTestSupport.h"
 #include "common/Samples.h"
 #include "framework/FileWrite.h"
@@ -28,6 +29,7 @@
 #include "tests/common/MenuHandlers.h"
 #include "tests/common/RunningTask.h"
 #include "tests/common/TestPaths.h"
+#include "tests/common/TextPoints.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/graphics/FTQtTextMeasurer.h"
 #include "textkit/lines/FTInsertionOffset.h"
@@ -779,12 +781,7 @@ protected:
     void DoubleClick(int32_t paragraph, int32_t offset)
     {
         QMEditField* field = Frettled();
-        FTDocument& document = *field->getDoc();
-        const FTInsertionOffsetPtr caret = document.getInsertionOffset();
-        document.setInsertionPoint(paragraph, offset, true);
-        const QRect at = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        document.setInsertionPoint(caret.get(), true);
-        const QPoint point(at.x(), at.y() + at.height() / 2);
+        const QPoint point = qmtest::GapPoint(*field, paragraph, offset);
         QTest::mouseClick(field, Qt::LeftButton, {}, point);
         QTest::mouseDClick(field, Qt::LeftButton, {}, point);
         QTest::mouseRelease(field, Qt::LeftButton, {}, point);

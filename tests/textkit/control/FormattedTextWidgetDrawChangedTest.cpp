@@ -129,6 +129,27 @@ protected:
         return {};
     }
 
+    // Seeded walks of steps of the kinds, in every view: each ends as the
+    // twin's display.
+    template <size_t N> void EverySeedMatchesItsTwin(const char* const (&kinds)[N])
+    {
+        const int seeds = std::max(qEnvironmentVariableIntValue("QM_DRAW_SEEDS"), 12);
+        const int first = std::max(qEnvironmentVariableIntValue("QM_DRAW_FIRST_SEED"), 1);
+        for (const View& view : kViews) {
+            for (int seed = first; seed < first + seeds; ++seed) {
+                QRandomGenerator random(static_cast<quint32>(seed));
+                QStringList steps;
+                for (int i = 0; i < 40; ++i)
+                    steps << QString::fromUtf8(kinds[random.bounded(static_cast<int>(N))]);
+                auto control = Shown(view);
+                auto twin = Shown(view);
+                const QString mismatch = FirstMismatch(*control, *twin, steps);
+                EXPECT_TRUE(mismatch.isEmpty())
+                    << view.name << ", seed " << seed << ": " << mismatch.toStdString();
+            }
+        }
+    }
+
     // Each sequence of keys in every view ends as the twin's display.
     template <size_t N> void EveryViewMatchesItsTwin(const QStringList (&cases)[N])
     {
@@ -145,21 +166,7 @@ protected:
 
 TEST_F(FormattedTextWidgetDrawChangedTest, EveryTickDrawsWhatDrawingEverythingDraws)
 {
-    const int seeds = std::max(qEnvironmentVariableIntValue("QM_DRAW_SEEDS"), 12);
-    const int first = std::max(qEnvironmentVariableIntValue("QM_DRAW_FIRST_SEED"), 1);
-    for (const View& view : kViews) {
-        for (int seed = first; seed < first + seeds; ++seed) {
-            QRandomGenerator random(static_cast<quint32>(seed));
-            QStringList steps;
-            for (int i = 0; i < 40; ++i)
-                steps << QString::fromUtf8(kSteps[random.bounded(static_cast<int>(std::size(kSteps)))]);
-            auto control = Shown(view);
-            auto twin = Shown(view);
-            const QString mismatch = FirstMismatch(*control, *twin, steps);
-            EXPECT_TRUE(mismatch.isEmpty())
-                << view.name << ", seed " << seed << ": " << mismatch.toStdString();
-        }
-    }
+    EverySeedMatchesItsTwin(kSteps);
 }
 
 // Changes of look over a selection or the word at the caret, undone and redone
@@ -170,22 +177,7 @@ TEST_F(FormattedTextWidgetDrawChangedTest, UndoAndRedoOfLooksDrawWhatDrawingEver
     static const char* const kLookSteps[] = {"S-Left", "S-Right", "S-Up",  "Left",  "Right",
                                              "End",    "a",       "large", "small", "bold",
                                              "undo",   "undo",    "redo",  "redo",  "blink"};
-    const int seeds = std::max(qEnvironmentVariableIntValue("QM_DRAW_SEEDS"), 12);
-    const int first = std::max(qEnvironmentVariableIntValue("QM_DRAW_FIRST_SEED"), 1);
-    for (const View& view : kViews) {
-        for (int seed = first; seed < first + seeds; ++seed) {
-            QRandomGenerator random(static_cast<quint32>(seed));
-            QStringList steps;
-            for (int i = 0; i < 40; ++i)
-                steps << QString::fromUtf8(
-                    kLookSteps[random.bounded(static_cast<int>(std::size(kLookSteps)))]);
-            auto control = Shown(view);
-            auto twin = Shown(view);
-            const QString mismatch = FirstMismatch(*control, *twin, steps);
-            EXPECT_TRUE(mismatch.isEmpty())
-                << view.name << ", seed " << seed << ": " << mismatch.toStdString();
-        }
-    }
+    EverySeedMatchesItsTwin(kLookSteps);
 }
 
 // Keys that give the caret's paragraph more or fewer lines move the rows below
