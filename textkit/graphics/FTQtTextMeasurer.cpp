@@ -192,6 +192,15 @@ double FTQtTextMeasurer::stringWidth(const FTFont& font, const QString& text) co
     return QFontMetricsF(makeFont(font)).horizontalAdvance(text);
 }
 
+std::optional<FTInkExtent> FTQtTextMeasurer::inkExtent(const FTFont& font, const QString& text) const
+{
+    if (text.isEmpty()) return std::nullopt;
+    const QFontMetricsF metrics(makeFont(font));
+    const QRectF box = metrics.boundingRect(text);
+    if (box.width() <= 0.0) return std::nullopt;
+    return FTInkExtent{box.left(), box.right(), metrics.horizontalAdvance(text)};
+}
+
 void FTQtTextMeasurer::keep(CharacterWidths& widths, qsizetype bytes) const
 {
     while (m_keptBytes + bytes > m_keptBytesLimit) {

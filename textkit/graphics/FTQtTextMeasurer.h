@@ -41,6 +41,9 @@ public:
     // A text that runs right to left anywhere as the platform's text layout
     // sets it, left to right as a whole; any other from the advances.
     std::vector<FTCharacterPlace> characterPlaces(const FTFont& font, const QString& text) const override;
+    // From the platform's bounding box of the text, which covers every pixel
+    // drawing it covers.
+    std::optional<FTInkExtent> inkExtent(const FTFont& font, const QString& text) const override;
 
     // The font the kit draws and measures with: the font's family (the kit's
     // default typeface for an empty name), pixel size, bold and italic, and no
