@@ -22,7 +22,6 @@
 #include <unistd.h>
 #include <utility>
 #include <zip.h>
-#include <zlib.h>
 
 namespace {
 
@@ -103,15 +102,17 @@ int SyncFolderOf(const std::string& path)
     return FileWrite::SyncFolder(folder.empty() ? "." : folder);
 }
 
-// Why data read from an entry is not the entry its header describes; empty
-// when size and checksum agree (or the archive states neither).
-QString EntryDamage(const zip_stat_t& st, int64_t total, uLong crc)
+// Why data read from an entry is not as long as its header states; empty when
+// it is (or the archive states no size). libzip checks the checksum itself at
+// the entry's end, but not the size of a deflated entry.
+QString SizeDamage(const zip_stat_t& st, int64_t total)
 {
-    if ((st.valid & ZIP_STAT_SIZE) && static_cast<zip_uint64_t>(total) != st.size)
+    if (!(st.valid & ZIP_STAT_SIZE) || static_cast<zip_uint64_t>(total) == st.size) return {};
+    if (static_cast<zip_uint64_t>(total) < st.size)
         return QStringLiteral("entry data ends after %1 of its %2 bytes").arg(total).arg(st.size);
-    if ((st.valid & ZIP_STAT_CRC) && static_cast<zip_uint32_t>(crc) != st.crc)
-        return QStringLiteral("entry data does not match its CRC");
-    return {};
+    return QStringLiteral("entry data runs to %1 bytes, past the %2 its header states")
+        .arg(total)
+        .arg(st.size);
 }
 
 } // namespace
@@ -652,7 +653,6 @@ bool ZipReader::Extract(int64_t index, QIODevice& out, int64_t maxBytes)
     zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &st);
     QByteArray buffer(kChunk, Qt::Uninitialized);
     int64_t total = 0;
-    uLong crc = crc32(0L, Z_NULL, 0);
     bool ok = true;
     for (;;) {
         const zip_int64_t n = zip_fread(file, buffer.data(), static_cast<zip_uint64_t>(buffer.size()));
@@ -669,17 +669,14 @@ bool ZipReader::Extract(int64_t index, QIODevice& out, int64_t maxBytes)
             ok = false;
             break;
         }
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.constData()), static_cast<uInt>(n));
         if (const QString reason = FileWrite::WriteAll(out, buffer.constData(), n); !reason.isEmpty()) {
             m_error = QStringLiteral("write failed: ") + reason;
             ok = false;
             break;
         }
     }
-    // This libzip takes a deflated stream that ends early for a whole one, so
-    // an entry cut short would pass as complete.
     if (ok) {
-        if (const QString damage = EntryDamage(st, total, crc); !damage.isEmpty()) {
+        if (const QString damage = SizeDamage(st, total); !damage.isEmpty()) {
             m_error = damage;
             ok = false;
         }
