@@ -1,5 +1,6 @@
 // Loading an assignment from its two packages and its notes, and the three
 // levels of forgetting: the load, the open folder, everything.
+#include "framework/Edition.h"
 #include "framework/Exceptions.h"
 #include "framework/XmlDocument.h"
 #include "library/core/VizuConstUtil_Language.h"
@@ -177,11 +178,15 @@ bool ReadPackage(const FolderItemPtr& package, const std::function<bool(const QS
 }
 
 // The key of the message that tells the user of a refused package; none for
-// one that is no regular file, told as soon as it was opened.
+// one that is no regular file, told as soon as it was opened. What to do with
+// a damaged one depends on who has the document it came from.
 QString RefusalKey(const QMAssignmentPackage::Failure& failure)
 {
     using e_Kind = QMAssignmentPackage::Failure::e_Kind;
     if (failure.kind == e_Kind::NotRegular) return {};
+    if (failure.kind == e_Kind::Damaged)
+        return Edition::IsRecipient() ? QStringLiteral("AssignmentLoad_PackageDamagedReceived")
+                                      : QStringLiteral("AssignmentLoad_PackageDamaged");
     const bool large = failure.kind == e_Kind::TooLarge || failure.kind == e_Kind::OutOfMemory;
     return large ? QStringLiteral("AssignmentLoad_PackageTooLarge")
                  : QStringLiteral("AssignmentLoad_PackageRefused");
@@ -241,7 +246,8 @@ bool QMAssignment::Load_Action()
         // The load's guard has emptied what it filled.
         VizuModule_Log::LogError(kLoadAction + QStringLiteral(" : There is not enough memory to load it."));
         p_RefusedPackage = GetFolderItem(QStringLiteral("FrettledFile"));
-        p_RefusalKey = RefusalKey({QMAssignmentPackage::Failure::e_Kind::OutOfMemory, QString()});
+        p_RefusalKey = RefusalKey({QMAssignmentPackage::Failure::e_Kind::OutOfMemory, QString(), QString()});
+        p_RefusedEntry.clear();
     }
     if (!loaded) {
         VizuModule_Log::LogError(kLoadAction + QStringLiteral(" : Failed to load Assignment."));
@@ -257,7 +263,8 @@ void QMAssignment::TellRefusedPackage()
 {
     if (p_RefusalKey.isEmpty()) return;
     VizuModule_Alert::AlertError(VizuConstUtil_Language::GetTextMessage(p_RefusalKey, false)
-                                     .replace(QStringLiteral("%1%"), p_RefusedPackage->Name()),
+                                     .replace(QStringLiteral("%1%"), p_RefusedPackage->Name())
+                                     .replace(QStringLiteral("%2%"), p_RefusedEntry),
                                  true, QString(), QString());
 }
 
@@ -346,7 +353,6 @@ bool QMAssignment::LoadNotes()
 
 bool QMAssignment::LoadIDML(const FolderItemPtr& original, const FolderItemPtr& edited)
 {
-    SavePrefsIfChanged();
     p_StoryEntries.clear();
     FolderItemPtr refused;
     QMAssignmentPackage::Failure failure;
@@ -363,6 +369,8 @@ bool QMAssignment::LoadIDML(const FolderItemPtr& original, const FolderItemPtr& 
                 refused = edited;
                 return false;
             }
+            // Only an assignment whose packages can be read is written to.
+            SavePrefsIfChanged();
             if (!LoadDocumentPreferences(
                     FindEntry(originalEntries, QStringLiteral("Resources/Preferences.xml"))))
                 return false;
@@ -398,7 +406,7 @@ bool QMAssignment::LoadIDML(const FolderItemPtr& original, const FolderItemPtr& 
             // Within the bounds and still more than this process can hold now.
             refused = edited ? edited : original;
             failure = {QMAssignmentPackage::Failure::e_Kind::OutOfMemory,
-                       QStringLiteral("there is not enough memory to load it")};
+                       QStringLiteral("there is not enough memory to load it"), QString()};
             VizuModule_Log::LogError(kLoadIDML + QStringLiteral(" : The package \"") + refused->NativePath() +
                                      QStringLiteral("\" cannot be loaded: ") + failure.reason +
                                      QStringLiteral("."));
@@ -409,6 +417,7 @@ bool QMAssignment::LoadIDML(const FolderItemPtr& original, const FolderItemPtr& 
     if (!loaded) p_StoryEntries.clear();
     p_RefusedPackage = refused;
     p_RefusalKey = RefusalKey(failure);
+    p_RefusedEntry = failure.entry;
     return loaded;
 }
 

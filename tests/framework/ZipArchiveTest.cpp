@@ -1,6 +1,7 @@
 #include "framework/ZipArchive.h"
 
 #include "common/ArchiveTools.h"
+#include "common/DamagedZip.h"
 #include "common/FileContents.h"
 #include "common/TestHome.h"
 
@@ -195,38 +196,6 @@ const QByteArray kCutEntry =
                            "AAAAAAEAAAAHAAAAAAAAAAAAAACAAQAA"
                            "AABjdXQudHh0UEsFBgAAAAABAAEANQAAACgAAAAAAA==");
 
-// Sets a little-endian 32-bit field of both headers of the only entry.
-QByteArray WithBothHeaders(QByteArray bytes, int localOffset, int centralOffset, quint32 value)
-{
-    const int central = bytes.indexOf("PK\1\2");
-    for (const int at : {localOffset, central + centralOffset})
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
-    return bytes;
-}
-
-// The deflated data of the only entry cut to its first half, both headers
-// stating the shorter data: unzip refuses it, as invalid compressed data.
-QByteArray WithDataCutToHalf(const QByteArray& bytes)
-{
-    constexpr int kCompressedSize = 18, kNameLength = 26, kExtraLength = 28;
-    const auto field16 = [&bytes](int at) { return quint8(bytes[at]) | quint8(bytes[at + 1]) << 8; };
-    const auto field32 = [&](int at) { return quint32(field16(at)) | quint32(field16(at + 2)) << 16; };
-    const int start = 30 + field16(kNameLength) + field16(kExtraLength);
-    const int half = int(field32(kCompressedSize)) / 2;
-    const int central = bytes.indexOf("PK\1\2");
-    QByteArray local = bytes.left(start + half);
-    QByteArray rest = bytes.mid(central);
-    const auto set32 = [](QByteArray& in, int at, quint32 value) {
-        for (int i = 0; i < 4; ++i)
-            in[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
-    };
-    set32(local, kCompressedSize, quint32(half));
-    set32(rest, 20, quint32(half));
-    set32(rest, int(rest.indexOf("PK\5\6")) + 16, quint32(local.size()));
-    return local + rest;
-}
-
 TEST_F(ZipArchiveTest, AnEntryWhoseDataIsNotItsStatedSizeAndChecksumIsDamaged)
 {
     ZipWriter writer(archive);
@@ -234,8 +203,9 @@ TEST_F(ZipArchiveTest, AnEntryWhoseDataIsNotItsStatedSizeAndChecksumIsDamaged)
     ASSERT_TRUE(writer.AddData(QStringLiteral("a.txt"), text, QDateTime::currentDateTime()));
     ASSERT_TRUE(writer.Close());
     const QByteArray good = qmtest::ReadBytes(archive);
-    constexpr int kLocalCrc = 14, kLocalSize = 22, kCentralCrc = 16, kCentralSize = 24;
-    const auto size = quint32(text.size());
+    const QString name = QStringLiteral("a.txt");
+    const auto size = text.size();
+    using e_Damage = qmtest::e_EntryDamage;
 
     // The reason names the damage: libzip's words for data that does not match its
     // checksum, the stated size for data of another length whose checksum matches.
@@ -246,12 +216,13 @@ TEST_F(ZipArchiveTest, AnEntryWhoseDataIsNotItsStatedSizeAndChecksumIsDamaged)
         QString why;
     } damaged[] = {
         {"deflated data cut to nothing", kCutEntry, QStringLiteral("entry data ends after 0 of its 1 bytes")},
-        {"deflated data cut to half", WithDataCutToHalf(good), QStringLiteral("CRC error")},
-        {"stated with another checksum", WithBothHeaders(good, kLocalCrc, kCentralCrc, 0x12345678),
+        {"deflated data cut to half", qmtest::DamagedEntry(good, name, e_Damage::DataCutToHalf),
          QStringLiteral("CRC error")},
-        {"stated one byte longer", WithBothHeaders(good, kLocalSize, kCentralSize, size + 1),
+        {"stated with another checksum", qmtest::DamagedEntry(good, name, e_Damage::OtherChecksum),
+         QStringLiteral("CRC error")},
+        {"stated one byte longer", qmtest::DamagedEntry(good, name, e_Damage::SizeOffBy, 1),
          QStringLiteral("entry data ends after %1 of its %2 bytes").arg(size).arg(size + 1)},
-        {"stated one byte shorter", WithBothHeaders(good, kLocalSize, kCentralSize, size - 1),
+        {"stated one byte shorter", qmtest::DamagedEntry(good, name, e_Damage::SizeOffBy, -1),
          QStringLiteral("entry data runs to %1 bytes, past the %2 its header states")
              .arg(size)
              .arg(size - 1)},

@@ -1085,8 +1085,9 @@ TEST_F(FrettleSetTest, AReturnWhoseDocumentIsNoSoundPackageIsRefusedBeforeAnyFil
         EXPECT_TRUE(log.Messages().join(QLatin1Char('\n')).contains(c.why))
             << log.Messages().join(QLatin1Char('\n')).toStdString();
         ASSERT_EQ(asked.size(), 1u);
-        const QString told =
-            VizuConstUtil_Language::GetTextMessage(c.told, false).replace(QStringLiteral("%1%"), c.name);
+        const QString told = VizuConstUtil_Language::GetTextMessage(c.told, false)
+                                 .replace(QStringLiteral("%1%"), c.name)
+                                 .replace(QStringLiteral("%2%"), c.part);
         EXPECT_TRUE(told.startsWith(asked.front().message)) << asked.front().message.toStdString();
         EXPECT_EQ(Snapshot(root), before);
         EXPECT_TRUE(member->IsExported());
