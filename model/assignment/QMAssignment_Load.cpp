@@ -1,6 +1,5 @@
 // Loading an assignment from its two packages and its notes, and the three
 // levels of forgetting: the load, the open folder, everything.
-#include "framework/Edition.h"
 #include "framework/Exceptions.h"
 #include "framework/XmlDocument.h"
 #include "library/core/VizuConstUtil_Language.h"
@@ -178,15 +177,12 @@ bool ReadPackage(const FolderItemPtr& package, const std::function<bool(const QS
 }
 
 // The key of the message that tells the user of a refused package; none for
-// one that is no regular file, told as soon as it was opened. What to do with
-// a damaged one depends on who has the document it came from.
+// one that is no regular file, told as soon as it was opened.
 QString RefusalKey(const QMAssignmentPackage::Failure& failure)
 {
     using e_Kind = QMAssignmentPackage::Failure::e_Kind;
     if (failure.kind == e_Kind::NotRegular) return {};
-    if (failure.kind == e_Kind::Damaged)
-        return Edition::IsRecipient() ? QStringLiteral("AssignmentLoad_PackageDamagedReceived")
-                                      : QStringLiteral("AssignmentLoad_PackageDamaged");
+    if (failure.kind == e_Kind::Damaged) return QStringLiteral("AssignmentLoad_PackageDamaged");
     const bool large = failure.kind == e_Kind::TooLarge || failure.kind == e_Kind::OutOfMemory;
     return large ? QStringLiteral("AssignmentLoad_PackageTooLarge")
                  : QStringLiteral("AssignmentLoad_PackageRefused");
