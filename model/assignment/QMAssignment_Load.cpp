@@ -2,6 +2,7 @@
 // levels of forgetting: the load, the open folder, everything.
 #include "framework/Exceptions.h"
 #include "framework/XmlDocument.h"
+#include "framework/XmlEncoding.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
@@ -322,8 +323,17 @@ bool QMAssignment::LoadNotes()
                                  QStringLiteral("\" cannot be read."));
         return false;
     }
-    const QString text = VizuModule_FolderItem::GetFileContents(notes);
-    if (text.trimmed().isEmpty() || p_Notes->Load(text)) return true;
+    QFile file;
+    const bool opened = VizuModule_FolderItem::OpenToRead(notes, file) == FileRead::e_Opened::Opened;
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    if (!opened || file.error() != QFileDevice::NoError) {
+        VizuModule_Log::LogError(kLoadAction + QStringLiteral(" : The notes file \"") + notes->NativePath() +
+                                 QStringLiteral("\" cannot be read."));
+        return false;
+    }
+    // Read in the encoding they declare, as another program may have written them.
+    const std::optional<QString> text = XmlEncoding::Decode(bytes);
+    if (text && (text->trimmed().isEmpty() || p_Notes->Load(*text))) return true;
     p_Notes->Clear();
     // Damaged notes are kept aside under a name of their own, so that a save
     // writes a new file instead of over them; the stories open all the same.

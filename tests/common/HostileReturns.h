@@ -6,13 +6,14 @@
 // first, compressed), a story that is no XML, cut short or one the design map
 // names and the package lacks, two entries whose names differ only in letter
 // case, or stories that unpack to 3 GiB from a few MiB (a story that is no XML
-// or cut short is told as a damaged part); a return without its
-// edited document; the return of another set; notes cut short, empty, no XML
-// or with an element of too many attributes. Each with what the log says of
-// its refusal and the key of the message the user sees.
+// or cut short is told as a damaged part); a return without its edited
+// document; the return of another set; notes cut short, empty, no XML, in an
+// encoding no reader knows or with an element of too many attributes. Each
+// with what the log says of its refusal and the key of the message the user sees.
 
 #include "common/IdmlPackages.h"
 #include "common/RawZip.h"
+#include "framework/XmlLimits.h"
 #include "framework/ZipArchive.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QString>
+#include <QStringEncoder>
 #include <utility>
 #include <vector>
 
@@ -220,6 +222,21 @@ inline std::vector<HostileReturn> HostileReturns(const QString& returned, const 
                  notes += " a" + QByteArray::number(i) + "=\"1\"";
              return notes + "/>";
          }())},
+        // The same written in UTF-16 by another program, after a comment whose quote hides the
+        // element from a scan of its bytes.
+        {QStringLiteral("NotesManyAttributesUtf16.qmas"),
+         QStringLiteral("are damaged (an element carries more than %1 attributes)")
+             .arg(XmlLimits::kMaxAttributesPerElement),
+         notesRefused, withNotes([] {
+             QString notes =
+                 QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><!-- don't --><Notes");
+             for (int i = 0; i < 20000; ++i)
+                 notes += QStringLiteral(" a%1=\"1\"").arg(i);
+             QStringEncoder encode(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom);
+             return QByteArray(encode(notes + QStringLiteral("/>")));
+         }())},
+        {QStringLiteral("NotesUnknownEncoding.qmas"), QStringLiteral("unsupported encoding"), notesRefused,
+         withNotes("<?xml version=\"1.0\" encoding=\"x-no-such-encoding\"?><Notes/>")},
         {QStringLiteral("Bomb.qmas"), QStringLiteral("unpacks to 250 MiB, more than the"),
          QStringLiteral("AssignmentImport_PackageTooLarge"),
          raw([document](std::vector<RawZipEntry>& entries) {

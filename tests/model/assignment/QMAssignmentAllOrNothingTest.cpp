@@ -6,6 +6,7 @@
 #include "common/AccessRights.h"
 #include "common/DamagedZip.h"
 #include "common/KilledAtStep.h"
+#include "common/RewrittenXml.h"
 #include "framework/FileWrite.h"
 #include "framework/FolderJournal.h"
 #include "library/data/VizuModule_Preferences.h"
@@ -674,6 +675,38 @@ TEST_F(NestedAssignment, DamagedNotesArePutAsideAndTheStoriesOpen)
     ASSERT_TRUE(assignment->Save_Action());
     EXPECT_EQ(qmtest::ReadBytes(Path(aside.front())), "<Notes><Note id=\"1\"");
     EXPECT_TRUE(QFileInfo::exists(Path("Notes.xml")));
+}
+
+// Notes another program wrote back in another encoding load as they were
+// written, and the next save keeps them so.
+TEST_F(NestedAssignment, NotesWrittenBackInAnotherEncodingLoadAsWritten)
+{
+    const QString text = QStringLiteral("Prüfen Sie die Größe");
+    OpenAndLoad();
+    AddNote(text);
+    {
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(assignment->Save_Action());
+    }
+    const QByteArray saved = qmtest::ReadBytes(Path("Notes.xml"));
+    assignment->Close(true);
+    for (const qmtest::XmlEncodingForm& form : qmtest::RewrittenXmlForms()) {
+        SCOPED_TRACE(form.what);
+        ASSERT_TRUE(WriteFile(Path("Notes.xml"), form.write(saved)));
+        OpenAndLoad();
+        EXPECT_TRUE(asked.empty()) << "nothing put aside";
+        EXPECT_EQ(HeldBy(*assignment).notes, QStringList{text});
+        AddNote(QStringLiteral("zwei"));
+        {
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(assignment->Save_Action());
+        }
+        assignment->Close(true);
+        OpenAndLoad();
+        EXPECT_EQ(HeldBy(*assignment).notes, (QStringList{text, QStringLiteral("zwei")}));
+        assignment->Close(true);
+        asked.clear();
+    }
 }
 
 TEST_F(NestedAssignment, ATruncatedStoryIsShownUnreadableAndKeptAsItIs)
