@@ -21,6 +21,7 @@
 #include <system_error>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 #include <zip.h>
 
 namespace {
@@ -282,32 +283,68 @@ QString ZipWriter::MakeStagingFolder(const QString& archivePath)
         for (int i = 0; i < 6; ++i)
             mark += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int{sizeof(kLetters) - 1})]);
         const QString path = archivePath + mark + QString::fromLatin1(kTemporarySuffix);
+        const QByteArray folder = QFile::encodeName(path);
         // Made exclusively: whatever stands at that name already is not taken.
-        if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0) return path;
-        if (errno != EEXIST) return {};
+        if (::mkdir(folder.constData(), 0700) != 0) {
+            if (errno != EEXIST) return {};
+            continue;
+        }
+        const QByteArray marker = QFile::encodeName(path + QLatin1Char('/') + StagingMark());
+        const int fd = ::open(marker.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0 && ::close(fd) == 0) return path;
+        ::unlink(marker.constData());
+        ::rmdir(folder.constData());
+        return {};
     }
     return {};
 }
 
-bool ZipWriter::RemoveLeftTemporaries(const QString& archivePath)
+QString ZipWriter::StagingMark()
+{
+    return QStringLiteral(".staging") + QString::fromLatin1(kTemporarySuffix);
+}
+
+namespace {
+
+// This user's entries beside the archive named as its temporaries are, with what lstat found of each.
+std::vector<std::pair<QByteArray, struct stat>> LeftBeside(const QString& archivePath)
 {
     const QFileInfo archive(archivePath);
     const QString name = QRegularExpression::escape(archive.fileName());
     const QRegularExpression ours(QStringLiteral("^") + name + QStringLiteral("\\.[A-Za-z0-9]{6}") +
                                   QRegularExpression::escape(QString::fromLatin1(kTemporarySuffix)) +
                                   QStringLiteral("$"));
-    bool removed = true;
+    std::vector<std::pair<QByteArray, struct stat>> left;
     for (const QString& entry :
          QDir(archive.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System)) {
         if (!ours.match(entry).hasMatch()) continue;
         const QByteArray path = QFile::encodeName(archive.dir().filePath(entry));
         struct stat held = {};
         if (::lstat(path.constData(), &held) != 0 || held.st_uid != ::geteuid()) continue;
-        if (S_ISREG(held.st_mode)) {
-            if (::unlink(path.constData()) != 0) removed = false;
-            continue;
-        }
+        left.emplace_back(path, held);
+    }
+    return left;
+}
+
+} // namespace
+
+bool ZipWriter::RemoveLeftTemporaries(const QString& archivePath)
+{
+    bool removed = true;
+    for (const auto& [path, held] : LeftBeside(archivePath))
+        if (S_ISREG(held.st_mode) && ::unlink(path.constData()) != 0) removed = false;
+    return removed;
+}
+
+bool ZipWriter::RemoveLeftStagingFolders(const QString& archivePath)
+{
+    bool removed = true;
+    for (const auto& [path, held] : LeftBeside(archivePath)) {
         if (!S_ISDIR(held.st_mode)) continue;
+        struct stat mark = {};
+        const QByteArray marker = path + '/' + QFile::encodeName(StagingMark());
+        if (::lstat(marker.constData(), &mark) != 0 || !S_ISREG(mark.st_mode) || mark.st_uid != ::geteuid())
+            continue;
         // Links inside are removed, never followed.
         std::error_code error;
         std::filesystem::remove_all(std::filesystem::path(path.toStdString()), error);
