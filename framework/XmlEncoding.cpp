@@ -51,7 +51,8 @@ std::optional<QString> Decode(const QByteArray& bytes)
 
 std::optional<QByteArray> AsUtf8(const QByteArray& bytes)
 {
-    if (Of(bytes).isEmpty()) return bytes;
+    // A reader that takes the mark for a character finds no markup at the start.
+    if (Of(bytes).isEmpty()) return bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     std::optional<QString> text = Decode(bytes);
     if (!text) return std::nullopt;
     if (text->startsWith(QLatin1String("<?xml"))) {

@@ -16,9 +16,9 @@ QByteArray Of(const QByteArray& bytes);
 // encoding this system cannot decode.
 std::optional<QString> Decode(const QByteArray& bytes);
 
-// The same document written in UTF-8, its declaration naming UTF-8, for a
-// reader that takes every file as UTF-8; the bytes themselves when they are
-// UTF-8 already. Nothing for an encoding this system cannot decode.
+// The same document written in UTF-8 without a byte-order mark, its
+// declaration naming UTF-8, for a reader that takes every file as UTF-8.
+// Nothing for an encoding this system cannot decode.
 std::optional<QByteArray> AsUtf8(const QByteArray& bytes);
 
 } // namespace XmlEncoding
