@@ -566,6 +566,16 @@ TEST_F(RecipientOnScreen, ASaveTheFolderOrTheDiskRefusesIsToldAndQuitStillWorks)
                  [](const char* what) { return QByteArray(what) == "write" ? ENOSPC : 0; });
          },
          [](RecipientOnScreen&) { FileWrite::Testing::SetStepHook({}); }, "SaveAssignmentNoRoom"},
+        // Damaged on disk after it was loaded: the copy elsewhere is made from the document as loaded.
+        {"damaged",
+         [](RecipientOnScreen& t) {
+             const QString edited = t.AssignmentPath(QStringLiteral("Frettled.idml"));
+             ASSERT_TRUE(
+                 qmtest::WriteBytes(edited, qmtest::DamagedEntry(qmtest::ReadBytes(edited),
+                                                                 QStringLiteral("Resources/Styles.xml"),
+                                                                 qmtest::e_EntryDamage::DataCutToHalf)));
+         },
+         [](RecipientOnScreen&) {}, "SaveAssignmentPackageUnreadableReceived"},
     };
     for (const char* code : {"en_US", "de_DE"}) {
         for (const Case& c : cases) {
@@ -613,6 +623,8 @@ TEST_F(RecipientOnScreen, ASaveTheFolderOrTheDiskRefusesIsToldAndQuitStillWorks)
             EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/Assignment/Frettled.idml")));
             EXPECT_TRUE(QFileInfo(elsewhere + QStringLiteral("/Assignment/Frettled.idml")).isWritable())
                 << "the copy is the user's to save into";
+            EXPECT_EQ(qmtest::UnzipTestProblem(elsewhere + QStringLiteral("/Assignment/Frettled.idml")),
+                      QString());
             c.mend(*this);
         }
     }
