@@ -320,6 +320,25 @@ protected:
     {
         return log.Messages(level).filter(QStringLiteral("Script Status"));
     }
+    // Exports the selected member for this system (task kExportAssignment) and unpacks the package
+    // as its recipient does; the folder it was unpacked into, or empty.
+    QString ExportedAndUnpacked()
+    {
+        VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.3.0_Assignment_ExportOS"), false, true,
+                                            Variant(0));
+        const QString packages = qmtest::MakeTempFolder(QStringLiteral("packages"));
+        document = packages;
+        if (RunToEnd([this] { set()->ExportAssignmentPackage(); }) !=
+            VizuModule_Tasks::e_TaskResult::Succeeded)
+            return {};
+        const QStringList made = QDir(packages).entryList(QDir::Files);
+        const QString recipient = qmtest::MakeTempFolder(QStringLiteral("recipient"));
+        if (made.size() != 1 ||
+            !VizuModule_FolderItem::Unzip(FolderItem::FromPath(packages + QLatin1Char('/') + made.front()),
+                                          FolderItem::FromPath(recipient)))
+            return {};
+        return recipient;
+    }
 
     QString original;
     std::shared_ptr<QMAssignment> member;
@@ -580,18 +599,8 @@ TEST_F(GenerateHostTest, ASocketFolderNoHostCanAnswerOnIsToldAtOnceNamingIt)
 // and generated (task kGenerateDocument).
 TEST_F(GenerateHostTest, TheWholeRoadGivesADocumentWithTheRecipientsEditsAndNothingElseChanged)
 {
-    VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.3.0_Assignment_ExportOS"), false, true,
-                                        Variant(0));
-    const QString packages = qmtest::MakeTempFolder(QStringLiteral("packages"));
-    document = packages;
-    ASSERT_EQ(RunToEnd([this] { set()->ExportAssignmentPackage(); }),
-              VizuModule_Tasks::e_TaskResult::Succeeded);
-    const QStringList made = QDir(packages).entryList(QDir::Files);
-    ASSERT_EQ(made.size(), 1);
-
-    const QString recipient = qmtest::MakeTempFolder(QStringLiteral("recipient"));
-    ASSERT_TRUE(VizuModule_FolderItem::Unzip(FolderItem::FromPath(packages + QLatin1Char('/') + made.front()),
-                                             FolderItem::FromPath(recipient)));
+    const QString recipient = ExportedAndUnpacked();
+    ASSERT_FALSE(recipient.isEmpty());
     QString edited;
     {
         const auto lone = QMAssignment::New(session);
@@ -633,8 +642,6 @@ TEST_F(GenerateHostTest, TheWholeRoadGivesADocumentWithTheRecipientsEditsAndNoth
 // holds the note as it was written.
 TEST_F(GenerateHostTest, ReturnedNotesWrittenInAnotherEncodingComeOutAsWritten)
 {
-    VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.3.0_Assignment_ExportOS"), false, true,
-                                        Variant(0));
     const QString text = QStringLiteral("Prüfen Sie die Größe");
     // Each round's package carries the notes of the rounds before.
     QStringList placed;
@@ -643,16 +650,8 @@ TEST_F(GenerateHostTest, ReturnedNotesWrittenInAnotherEncodingComeOutAsWritten)
         if (what != QLatin1String("UTF-16 with a byte-order mark") && what != QLatin1String("ISO-8859-1"))
             continue;
         SCOPED_TRACE(form.what);
-        const QString packages = qmtest::MakeTempFolder(QStringLiteral("packages"));
-        document = packages;
-        ASSERT_EQ(RunToEnd([this] { set()->ExportAssignmentPackage(); }),
-                  VizuModule_Tasks::e_TaskResult::Succeeded);
-        const QStringList made = QDir(packages).entryList(QDir::Files);
-        ASSERT_EQ(made.size(), 1);
-        const QString recipient = qmtest::MakeTempFolder(QStringLiteral("recipient"));
-        ASSERT_TRUE(
-            VizuModule_FolderItem::Unzip(FolderItem::FromPath(packages + QLatin1Char('/') + made.front()),
-                                         FolderItem::FromPath(recipient)));
+        const QString recipient = ExportedAndUnpacked();
+        ASSERT_FALSE(recipient.isEmpty());
         {
             const auto lone = QMAssignment::New(session);
             VizuModule_Log::TestCapture quiet;
