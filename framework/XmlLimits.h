@@ -17,6 +17,7 @@ inline constexpr int kMaxAttributesPerElement = 256;
 // Text that is no well-formed XML is counted as far as it goes; the parser
 // that reads it next refuses it.
 bool HasElementWithMoreAttributes(QStringView text, int most = kMaxAttributesPerElement);
-bool HasElementWithMoreAttributes(QByteArrayView utf8, int most = kMaxAttributesPerElement);
+// The same for XML bytes, read in the encoding they declare.
+bool HasElementWithMoreAttributes(QByteArrayView bytes, int most = kMaxAttributesPerElement);
 
 } // namespace XmlLimits
