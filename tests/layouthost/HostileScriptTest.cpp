@@ -55,7 +55,7 @@ TEST_F(HostileScriptTest, EachEndsInAScriptErrorAndTheHostGoesOn)
          "Cannot open \"$FOLDER/fifo\" to read: it is a FIFO, not a regular file.", true},
         {"an element of 100,000 attributes",
          "var s = '<Notes'; for (var i = 0; i < 100000; i++) s += ' a' + i + '=\"1\"'; new XML(s + '/>');",
-         "Out of memory: the XML text has an element of more than 256 attributes", true},
+         "XML text has too many attributes: an element carries more than 4096", true},
         {"20 MB of XML", "new XML('<a>' + new Array(2500001).join('<b>x</b>') + '</a>').children().length();",
          "Out of memory: the XML text holds more than 200000 elements", true},
         {"deep document", "new XML('<a>' + new Array(20001).join('<b>') + '</a>');",
