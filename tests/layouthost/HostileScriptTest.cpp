@@ -133,6 +133,46 @@ TEST_F(HostileScriptTest, AnEngineEndedPastItsTimeLimitOpensItsDocumentsAgainOrN
               QStringLiteral("1|kept.indd|true|false|true"));
 }
 
+// What the script that ends its engine did before the end counts: a document
+// it opened is opened again, one it saved under another name comes back under
+// that name, and one it changed is named closed.
+TEST_F(HostileScriptTest, AnEngineEndedInTheMidstOfAScriptNamesEachDocumentItHeldThenUnderItsNameThen)
+{
+    const QString folder = qmtest::MakeTempFolder(QStringLiteral("midst"));
+    for (const char* name : {"kept.indd", "draft.indd", "opened.indd", "changed.indd"})
+        ASSERT_TRUE(qmtest::WriteLayoutPackage(folder + QLatin1Char('/') + QLatin1String(name)));
+    ASSERT_EQ(Run(QStringLiteral("app.open(File(\"%1/kept.indd\"), true);\n"
+                                 "app.open(File(\"%1/draft.indd\"), false);\n"
+                                 "app.documents.length;")
+                      .arg(folder))
+                  .result,
+              QStringLiteral("2"));
+    const ScriptResult ended =
+        Run(QStringLiteral("app.documents[1].save(File(\"%1/renamed.indd\"));\n"
+                           "app.open(File(\"%1/opened.indd\"), true);\n"
+                           "app.open(File(\"%1/changed.indd\"), false).insertLabel(\"mark\", \"new\");\n"
+                           "var a = []; for (var i = 0; i < 1000000; i++) a = [a]; String(a);")
+                .arg(folder),
+            60000);
+    EXPECT_FALSE(ended.ok);
+    EXPECT_TRUE(ended.error.contains(QStringLiteral("The script engine ended while it ran the script")))
+        << ended.error.toStdString();
+    EXPECT_TRUE(ended.error.contains(QStringLiteral(
+        "The documents it held were opened again from their files: \"kept.indd\", \"renamed.indd\", "
+        "\"opened.indd\".")))
+        << ended.error.toStdString();
+    EXPECT_TRUE(ended.error.contains(
+        QStringLiteral("These documents it held were closed without saving: \"changed.indd\".")))
+        << ended.error.toStdString();
+    EXPECT_FALSE(ended.error.contains(QStringLiteral("draft.indd"))) << ended.error.toStdString();
+    EXPECT_EQ(Run(QStringLiteral("var n = [];\n"
+                                 "for (var i = 0; i < app.documents.length; i++)\n"
+                                 "  n.push(app.documents[i].name + (app.documents[i].visible ? '+' : '-'));\n"
+                                 "n.join('|');"))
+                  .result.toStdString(),
+              "kept.indd+|renamed.indd-|opened.indd+");
+}
+
 TEST_F(HostileScriptTest, AWaitingClientGetsItsAnswerOrABusyError)
 {
     // One connection: a quick script, an endless one, then one that cannot
