@@ -544,6 +544,12 @@ void QMApplication::NiceQuit()
 {
     const QString method = Method("NiceQuit");
     VizuModule_App::CheckAppIsInitialised(true);
+    // What the user was told is read before the program ends.
+    if (VizuGUIConstUtil_UI::IsWaitingToBeRead()) {
+        VizuModule_Log::LogInfo(method + QStringLiteral(" : A message waits to be read - delaying quit."));
+        RequestNiceQuit();
+        return;
+    }
     const auto session = p_SessionInstance;
     if (!session) {
         VizuModule_Log::LogWarning(method + QStringLiteral(" : Session instance is nil, quit."));

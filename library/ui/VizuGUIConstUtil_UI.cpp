@@ -12,7 +12,11 @@
 #include "library/ui/VizuDialog_Message.h"
 #include "library/ui/VizuMessageDialogProperties.h"
 
+#include <atomic>
+#include <deque>
+#include <future>
 #include <mutex>
+#include <optional>
 #include <QApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -31,6 +35,17 @@ using VizuConstUtil_Dialog::e_DialogResult;
 std::mutex g_Lock;
 std::shared_ptr<VizuGUISessionObj> p_Session;
 Testing::DialogScript g_Script;
+// Told to be shown later, in order, each with the answer its teller waits
+// for (none when it does not wait); under the lock.
+struct Later
+{
+    DialogRequest request;
+    std::shared_ptr<std::promise<DialogAnswer>> answer;
+};
+std::deque<Later> g_Later;
+// Modal windows on screen, and whether those told later are being shown (main thread).
+std::atomic<int> g_OnScreen = 0;
+bool g_ShowingLater = false;
 
 std::shared_ptr<VizuGUISessionObj> Session()
 {
@@ -106,7 +121,7 @@ DialogAnswer ShowWindow(const DialogRequest& request)
     return ShowModal<VizuDialog_Message>(request);
 }
 
-DialogAnswer PresentHere(const DialogRequest& request)
+DialogAnswer Shown(const DialogRequest& request)
 {
     if (request.kind != DialogRequest::e_Kind::Alert)
         if (const auto session = Session()) session->ShowStartupScreen(false);
@@ -115,7 +130,53 @@ DialogAnswer PresentHere(const DialogRequest& request)
         if (!answer.shown) answer = {e_DialogResult::Cancel, false, false};
         return answer;
     }
-    return ShowWindow(request);
+    if (!request.modal) return ShowWindow(request);
+    ++g_OnScreen;
+    const DialogAnswer answer = ShowWindow(request);
+    --g_OnScreen;
+    return answer;
+}
+
+std::optional<Later> NextLater()
+{
+    const std::lock_guard lock(g_Lock);
+    if (g_Later.empty()) return std::nullopt;
+    Later next = std::move(g_Later.front());
+    g_Later.pop_front();
+    return next;
+}
+
+// One after the other: one told later while another is on screen waits
+// until that one is closed, so they are read in the order they were told.
+void ShowLater()
+{
+    if (g_ShowingLater) return;
+    g_ShowingLater = true;
+    while (std::optional<Later> next = NextLater()) {
+        const DialogAnswer answer = Shown(next->request);
+        if (next->answer) next->answer->set_value(answer);
+    }
+    g_ShowingLater = false;
+}
+
+// Queued behind those told before; the event loop shows them in turn.
+std::future<DialogAnswer> Queue(QCoreApplication& app, const DialogRequest& request, bool answered)
+{
+    auto answer = answered ? std::make_shared<std::promise<DialogAnswer>>() : nullptr;
+    std::future<DialogAnswer> future = answer ? answer->get_future() : std::future<DialogAnswer>();
+    {
+        const std::lock_guard lock(g_Lock);
+        g_Later.push_back({request, std::move(answer)});
+    }
+    QMetaObject::invokeMethod(
+        &app, [] { ShowLater(); }, Qt::QueuedConnection);
+    return future;
+}
+
+DialogAnswer PresentHere(const DialogRequest& request)
+{
+    ShowLater();
+    return Shown(request);
 }
 
 } // namespace
@@ -149,10 +210,20 @@ DialogAnswer Present(const DialogRequest& request)
             app, [request] { PresentHere(request); }, Qt::QueuedConnection);
         return {e_DialogResult::Cancel, false, true};
     }
-    DialogAnswer answer{e_DialogResult::Cancel, false, false};
-    QMetaObject::invokeMethod(
-        app, [&answer, &request] { answer = PresentHere(request); }, Qt::BlockingQueuedConnection);
-    return answer;
+    // Behind what was told before: shown once those are read, never over them.
+    return Queue(*app, request, true).get();
+}
+
+void PresentLater(const DialogRequest& request)
+{
+    if (QCoreApplication* app = QCoreApplication::instance()) Queue(*app, request, false);
+}
+
+bool IsWaitingToBeRead()
+{
+    if (g_OnScreen > 0) return true;
+    const std::lock_guard lock(g_Lock);
+    return !g_Later.empty();
 }
 
 namespace {

@@ -224,6 +224,46 @@ TEST_F(ProgramLaunch, APipeInThePlaceOfAFileItReadsIsToldAndTheStartEndsOnSigter
                     .contains(bundle));
 }
 
+// A command file the layout application's menu would have written, with a
+// FIFO in its place: the user is told which file cannot be read, in the
+// program's language, and the program that has nothing left to do waits for
+// that message to be read before it ends.
+TEST_F(ProgramLaunch, ACommandFileThatIsNoOrdinaryFileIsToldAndTheQuitWaitsTillItIsRead)
+{
+    const QString command = Path(QStringLiteral("items/Job.qmcm"));
+    const qmtest::PipeInPlace pipe(command);
+    ASSERT_TRUE(pipe.Made());
+    const struct
+    {
+        const char* language;
+        QString told;
+    } rows[] = {
+        {"en_US.UTF-8",
+         QStringLiteral("Quillmate cannot read the file \"%1\": what stands in its place is not "
+                        "an ordinary file.")
+             .arg(command)},
+        {"de_DE.UTF-8", QStringLiteral("Quillmate kann die Datei \"%1\" nicht lesen: An ihrer Stelle steht "
+                                       "keine gewöhnliche Datei.")
+                            .arg(command)},
+    };
+    const QString waiting = QStringLiteral("A message waits to be read - delaying quit.");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.language);
+        QDir(Path(QStringLiteral("data/Kelderan"))).removeRecursively();
+        QFile::remove(Path(QStringLiteral("state/Kelderan/Quillmate/Quillmate Log.xml")));
+        QProcessEnvironment environment = Environment();
+        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(row.language));
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            environment.remove(QString::fromLatin1(name));
+        const qmtest::SignalledEnd end = qmtest::SignalWhen(
+            qmtest::paths::Quillmate(), {command}, environment, root,
+            [&] { return Log().contains(row.told) && Log().contains(waiting); }, SIGTERM);
+        EXPECT_TRUE(qmtest::EndedAsAQuitOnSignal(end, Log(), QStringLiteral("SIGTERM")));
+        EXPECT_EQ(Log().count(row.told), 1) << "told once";
+        EXPECT_TRUE(pipe.StillThere());
+    }
+}
+
 TEST_F(ProgramLaunch, ASecondLaunchHandsItsItemToTheRunningProgramAndEnds)
 {
     QDir().mkpath(Path(QStringLiteral("runtime/layouthost")));
