@@ -1143,27 +1143,30 @@ TEST_F(FrettleSetTest, ASetWhoseBaseOrAssignmentsFolderIsALinkIsRefusedAndNothin
 // once, in the program's language.
 TEST_F(FrettleSetTest, AFileOfTheSetThatIsNoOrdinaryFileIsToldBeforeTheSetIsToldInvalid)
 {
+    const char* const english =
+        "Quillmate cannot read the file \"%1\": what stands in its place is not an ordinary file.";
     const struct
     {
         bool german;
         const char* set;
+        const char* file;  // in the set
         const char* cause; // %1 the file
         const char* invalid;
     } rows[] = {
-        {false, "Summer.qmts",
-         "Quillmate cannot read the file \"%1\": what stands in its place is not an ordinary file.",
+        {false, "Summer.qmts", "Base/Preferences.qmp", english,
          "The item you selected wasn't a valid Frettle Set."},
-        // A file is told once a run: this row's set lies elsewhere.
-        {true, "Sommer.qmts",
+        // A file is told once a run: each row's set lies elsewhere.
+        {true, "Sommer.qmts", "Base/Preferences.qmp",
          "Quillmate kann die Datei \"%1\" nicht lesen: An ihrer Stelle steht keine gewöhnliche Datei.",
          "Das gewählte Objekt ist kein gültiges Frettle Set."},
+        {false, "Winter.qmts", "Base", english, "The item you selected wasn't a valid Frettle Set."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.set);
         UseLanguage(row.german);
         const QString folder = QFileInfo(root).path() + QLatin1Char('/') + QLatin1String(row.set);
         ASSERT_TRUE(folder == root || QDir().rename(root, folder));
-        const QString prefs = folder + QStringLiteral("/Base/Preferences.qmp");
+        const QString prefs = folder + QLatin1Char('/') + QLatin1String(row.file);
         {
             const qmtest::PipeInPlace pipe(prefs);
             ASSERT_TRUE(pipe.Made());
