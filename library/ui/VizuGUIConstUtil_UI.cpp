@@ -12,6 +12,7 @@
 #include "library/ui/VizuDialog_Message.h"
 #include "library/ui/VizuMessageDialogProperties.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <future>
@@ -43,9 +44,11 @@ struct Later
     std::shared_ptr<std::promise<DialogAnswer>> answer;
 };
 std::deque<Later> g_Later;
-// Modal windows on screen, and whether those told later are being shown (main thread).
+// Modal windows on screen, and whether those told later are being shown,
+// at which depth of nested loops the one on screen runs its own (main thread).
 std::atomic<int> g_OnScreen = 0;
 bool g_ShowingLater = false;
+int g_LaterDepth = 0;
 
 std::shared_ptr<VizuGUISessionObj> Session()
 {
@@ -137,25 +140,42 @@ DialogAnswer Shown(const DialogRequest& request)
     return answer;
 }
 
-std::optional<Later> NextLater()
+// The first told later; with awaited, the first whose teller waits for its answer.
+std::optional<Later> NextLater(bool awaited)
 {
     const std::lock_guard lock(g_Lock);
-    if (g_Later.empty()) return std::nullopt;
-    Later next = std::move(g_Later.front());
-    g_Later.pop_front();
-    return next;
+    const auto next = std::find_if(g_Later.begin(), g_Later.end(),
+                                   [awaited](const Later& later) { return !awaited || later.answer; });
+    if (next == g_Later.end()) return std::nullopt;
+    Later taken = std::move(*next);
+    g_Later.erase(next);
+    return taken;
+}
+
+void ShowAndAnswer(const Later& later)
+{
+    const DialogAnswer answer = Shown(later.request);
+    if (later.answer) later.answer->set_value(answer);
 }
 
 // One after the other: one told later while another is on screen waits
 // until that one is closed, so they are read in the order they were told.
+// Only where a handler under the one on screen runs a loop of its own (it
+// may wait for the very task that asks) is a window whose teller waits
+// shown at once, over it.
 void ShowLater()
 {
-    if (g_ShowingLater) return;
-    g_ShowingLater = true;
-    while (std::optional<Later> next = NextLater()) {
-        const DialogAnswer answer = Shown(next->request);
-        if (next->answer) next->answer->set_value(answer);
+    if (g_ShowingLater) {
+        if (NestedLoopGuard::Depth() > g_LaterDepth)
+            while (const std::optional<Later> next = NextLater(true))
+                ShowAndAnswer(*next);
+        return;
     }
+    g_ShowingLater = true;
+    const int depth = std::exchange(g_LaterDepth, NestedLoopGuard::Depth() + 1);
+    while (const std::optional<Later> next = NextLater(false))
+        ShowAndAnswer(*next);
+    g_LaterDepth = depth;
     g_ShowingLater = false;
 }
 
