@@ -233,6 +233,7 @@ constexpr VizuTextRow kProgramTexts[] = {
     {"#Text>>Message>>InDesignExecutableRefused_TooOld", "it is older than InDesign® CS5 (version 7).", "Es ist älter als InDesign® CS5 (Version 7)."},
     {"#Text>>Message>>InDesignMenusInstallFailed", "Menu install failed, try closing InDesign, otherwise try running %PROGRAM_TITLE% as administrator.", "Menüs nicht installiert: InDesign schließen oder %PROGRAM_TITLE% als Admin starten."},
     {"#Text>>Message>>InDesignMenusUninstallFailed", "Menu uninstall failed, try closing InDesign, otherwise try running %PROGRAM_TITLE% as administrator.", "Menüs nicht entfernt: InDesign schließen oder %PROGRAM_TITLE% als Admin starten."},
+    {"#Text>>Message>>InstanceSocketInTheWay", "%PROGRAM_TITLE% cannot start: \"%1%\" is where a running %PROGRAM_TITLE% is found by its later starts, and what stands there is not the socket it needs. Remove it, then start %PROGRAM_TITLE% again.", "%PROGRAM_TITLE% kann nicht starten: Über \"%1%\" finden spätere Starts ein laufendes %PROGRAM_TITLE%, doch dort steht nicht der Socket, den es braucht. Entfernen Sie, was dort steht, und starten Sie %PROGRAM_TITLE% dann erneut."},
     {"#Text>>Message>>InstallingInDesignMenus", "Installing InDesign® menus...", "InDesign®-Menüs werden installiert..."},
     {"#Text>>Message>>LoadingAssignment", "Loading %ASSIGNMENT%...", "%ASSIGNMENT% laden..."},
     {"#Text>>Message>>LoadingText", "Loading Text...", "Text wird geladen..."},

@@ -215,7 +215,7 @@ inline std::vector<HostileReturn> HostileReturns(const QString& returned, const 
          withNotes("")},
         // Well-formed, but the layout application's reader would take minutes over it.
         {QStringLiteral("NotesManyAttributes.qmas"),
-         QStringLiteral("are damaged (an element carries more than 256 attributes)"), notesRefused,
+         QStringLiteral("are damaged (an element carries more than 4096 attributes)"), notesRefused,
          withNotes([] {
              QByteArray notes("<?xml version=\"1.0\"?><Notes");
              for (int i = 0; i < 20000; ++i)

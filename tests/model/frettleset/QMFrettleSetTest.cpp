@@ -7,6 +7,7 @@
 #include "common/ForeignLock.h"
 #include "common/KilledAtStep.h"
 #include "common/NoRoomForALock.h"
+#include "common/PipeInPlace.h"
 #include "framework/FileWrite.h"
 #include "framework/OpenDialog.h"
 #include "framework/VariantArray.h"
@@ -1179,6 +1180,55 @@ TEST_F(FrettleSetTest, ASetWhoseBaseOrAssignmentsFolderIsALinkIsRefusedAndNothin
         ASSERT_TRUE(QDir().rename(target, inside));
     }
     EXPECT_TRUE(Open());
+}
+
+// What stands in the place of a file of the set and cannot be read is told
+// first, as the cause, and only then that the set could not be opened; each
+// once, in the program's language.
+TEST_F(FrettleSetTest, AFileOfTheSetThatIsNoOrdinaryFileIsToldBeforeTheSetIsToldInvalid)
+{
+    const char* const english =
+        "Quillmate cannot read the file \"%1\": what stands in its place is not an ordinary file.";
+    const struct
+    {
+        bool german;
+        const char* set;
+        const char* file;  // in the set
+        const char* cause; // %1 the file
+        const char* invalid;
+    } rows[] = {
+        {false, "Summer.qmts", "Base/Preferences.qmp", english,
+         "The item you selected wasn't a valid Frettle Set."},
+        // A file is told once a run: each row's set lies elsewhere.
+        {true, "Sommer.qmts", "Base/Preferences.qmp",
+         "Quillmate kann die Datei \"%1\" nicht lesen: An ihrer Stelle steht keine gewöhnliche Datei.",
+         "Das gewählte Objekt ist kein gültiges Frettle Set."},
+        {false, "Winter.qmts", "Base", english, "The item you selected wasn't a valid Frettle Set."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.set);
+        UseLanguage(row.german);
+        const QString folder = QFileInfo(root).path() + QLatin1Char('/') + QLatin1String(row.set);
+        ASSERT_TRUE(folder == root || QDir().rename(root, folder));
+        const QString prefs = folder + QLatin1Char('/') + QLatin1String(row.file);
+        {
+            const qmtest::PipeInPlace pipe(prefs);
+            ASSERT_TRUE(pipe.Made());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            asked.clear();
+            VizuModule_Log::TestCapture log;
+            EXPECT_FALSE(set->OpenFolder(FolderItem::FromPath(folder), true));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            QStringList told;
+            for (const DialogRequest& request : asked)
+                told << request.message;
+            EXPECT_EQ(told,
+                      (QStringList{QString::fromUtf8(row.cause).arg(prefs), QString::fromUtf8(row.invalid)}));
+            EXPECT_TRUE(pipe.StillThere());
+            EXPECT_FALSE(set->IsOpen());
+        }
+        ASSERT_TRUE(folder == root || QDir().rename(folder, root));
+    }
 }
 
 TEST_F(FrettleSetTest, NamesFromOutsideBecomeOnePlainFileName)
