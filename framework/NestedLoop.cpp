@@ -1,5 +1,7 @@
 #include "framework/NestedLoop.h"
 
+#include "framework/KeyboardReturn.h"
+
 #include <algorithm>
 #include <QCoreApplication>
 #include <QDialog>
@@ -149,6 +151,7 @@ int Exec(QEventLoop& loop, QEventLoop::ProcessEventsFlags flags)
 
 int Exec(QDialog& dialog)
 {
+    KeyboardReturn::Follow(&dialog);
     const NestedLoopGuard guard;
     return dialog.exec();
 }

@@ -29,7 +29,8 @@ private:
     bool m_Counted = false;
 };
 
-// The nested loops of the program, each under a guard.
+// The nested loops of the program, each under a guard. A dialog run here
+// gives the keyboard back when it closes (KeyboardReturn).
 namespace NestedLoop {
 
 void ProcessEvents(QEventLoop::ProcessEventsFlags flags, int maxTimeMs);

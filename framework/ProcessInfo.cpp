@@ -92,6 +92,9 @@ void SetFront(int64_t id)
     g_front.store(id);
     if (id != CurrentID() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     RunOnMainThread([] {
+        // In front already: raising each window would shuffle them and leave
+        // the keyboard in whichever came last.
+        if (QApplication::activeWindow()) return;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (!window->isVisible()) continue;
             window->raise();

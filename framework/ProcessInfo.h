@@ -30,8 +30,8 @@ int64_t CurrentID();
 // one last brought to the front while it runs, else this program while its
 // application is active, else none (0).
 int64_t FrontID();
-// Brings a process to the front; for this program its windows are raised and
-// activated (on the main thread).
+// Brings a process to the front; for this program, unless one of its windows
+// is active, its windows are raised and activated (on the main thread).
 void SetFront(int64_t id);
 // Asks the desktop to draw attention to this program (the nearest thing to
 // flashing a dock icon).

@@ -11,10 +11,11 @@ pkgs=(cmake ninja-build g++ musl-tools ccache pkg-config qt6-base-dev qt6-declar
       libpugixml-dev libzip-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev
       xvfb tzdata util-linux fontconfig libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
       fonts-liberation2 liblcms2-dev libgs-common libhunspell-dev hunspell-en-us hunspell-de-de patchelf)
-# The other programs the tests compare with or drive, and the desktop's tools
-# the installation test runs.
+# The other programs the tests compare with or drive, the desktop's tools
+# the installation test runs, and a window manager for the dialog tests that
+# run under one.
 test_pkgs=(zip unzip shared-mime-info libglib2.0-bin desktop-file-utils
-           pandoc unrtf libreoffice-writer-nogui poppler-utils xclip xdotool libarchive-tools python3)
+           pandoc unrtf libreoffice-writer-nogui poppler-utils xclip xdotool libarchive-tools python3 openbox)
 case "${1:-}" in
   "") ;;
   tests) pkgs+=("${test_pkgs[@]}") ;;

@@ -9,6 +9,7 @@
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Setup.h"
+#include "library/localization/VizuModule_Localization.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuModule_Alert.h"
 
@@ -19,6 +20,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QStringList>
 #include <QUrl>
 
 namespace VizuModule_Log {
@@ -82,8 +84,50 @@ bool PostForm(const QUrl& url, const QByteArray& body)
         status > 0 ? QStringLiteral("the server answered ") + QString::number(status) : reply->errorString();
     LogError(kMethod + QStringLiteral(" : The log was not sent (") + reason +
              QStringLiteral("), it is kept."));
-    VizuModule_Alert::AlertWarningKey(QStringLiteral("SendLogFailed"), true, QString(), QString());
     return false;
+}
+
+// Beside the log, as long as the log it goes with is kept.
+FolderItemPtr KeptNoteFile()
+{
+    const FolderItemPtr folder = VizuModule_FolderItem::g_LogFolder;
+    return folder ? folder->Child(AppBundle::ProgramName() + QStringLiteral(" Log Note.txt")) : nullptr;
+}
+
+// A stored caption as it shows: its letter's mark gone, "&&" one "&".
+QString Shown(const QString& stored)
+{
+    QString shown;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        if (stored.at(i) == QLatin1Char('&') && i + 1 < stored.size()) ++i;
+        shown += stored.at(i);
+    }
+    return shown;
+}
+
+// The alert of a send that failed, with the way to send again in the words
+// the menu and the preferences window show.
+QString FailureText()
+{
+    const QString way =
+        QStringList{
+            Shown(VizuModule_Localization::GetLocalizedString(QStringLiteral("EditMenu>>MenuTitle"),
+                                                              QString())),
+            Shown(VizuModule_Localization::GetLocalizedString(
+                QStringLiteral("EditPreferences>>MenuItemTitle"), QString())),
+            VizuConstUtil_Language::GetTextTitle(QStringLiteral("Preferences>>Advanced"), false),
+            Shown(VizuModule_Localization::GetLocalizedString(QStringLiteral("SendLog>>Caption"), QString()))}
+            .join(QStringLiteral(" \u25B8 "));
+    return VizuConstUtil_Language::GetTextMessage(QStringLiteral("SendLogFailed"), false)
+        .replace(QStringLiteral("%1%"), way);
+}
+
+void KeepNote(const QString& note)
+{
+    const FolderItemPtr file = KeptNoteFile();
+    if (note.isEmpty() || !file) return;
+    if (!VizuModule_FolderItem::SetFileContents(file, note))
+        LogError(kMethod + QStringLiteral(" : The note could not be kept."));
 }
 
 bool SendNow(const QString& note)
@@ -115,8 +159,13 @@ bool SendNow(const QString& note)
     const QByteArray body = FormField(QStringLiteral("UserString"), userString) + '&' +
                             FormField(QStringLiteral("LogString"), logString) + '&' +
                             FormField(QStringLiteral("Product"), AppBundle::ProgramName());
-    if (!PostForm(url, body)) return false;
+    if (!PostForm(url, body)) {
+        KeepNote(note);
+        VizuModule_Alert::AlertWarning(FailureText(), true, QString(), QString());
+        return false;
+    }
     ResetLog();
+    if (const FolderItemPtr kept = KeptNoteFile()) VizuModule_FolderItem::DeleteIfExists(kept, false);
     return true;
 }
 
@@ -149,6 +198,13 @@ bool SendLogToKelderan(const QString& note, bool runNow)
         Print(e, kMethod);
         return false;
     }
+}
+
+QString GetKeptNote()
+{
+    const FolderItemPtr file = KeptNoteFile();
+    if (!file || !file->Exists() || !file->IsRegularFile()) return {};
+    return VizuModule_FolderItem::GetContents(file);
 }
 
 QString GetWebServiceAddress()

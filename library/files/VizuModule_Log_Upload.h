@@ -18,7 +18,13 @@ namespace VizuModule_Log {
 // answer within 20 seconds the user is told that the log was not sent. Either
 // of those, another upload running, or a missing or empty log file: false, and
 // the log stays as it is.
+// An upload that fails keeps its note beside the log until one succeeds, so
+// the report can be sent again as the user wrote it.
 bool SendLogToKelderan(const QString& note, bool runNow);
+
+// The note of the last upload that failed, waiting to be sent with the kept
+// log; empty when none waits.
+QString GetKeptNote();
 
 // The web service's base address, ending in "/"; the form goes to
 // "reportUsageLog.php" below it. It must be an https address (plain http is

@@ -66,6 +66,18 @@ OtherSessions FindOtherSessions(const FolderItemPtr& marker)
     return found;
 }
 
+// Asks for the note to send with the log; true when the user chose Send.
+bool AskToSend(const QString& textKey, const QString& prepared)
+{
+    QString note;
+    const auto answer = VizuGUIConstUtil_UI::ShowInputDialog(
+        600, 300, VizuGUIConstUtil_UI::g_Icon_Warning, textKey, true, QStringLiteral("SendLog"), QString(),
+        QStringLiteral("Cancel"), note, prepared, nullptr);
+    if (answer != VizuConstUtil_Dialog::e_DialogResult::OK) return false;
+    VizuModule_Log::SendLogToKelderan(note, false);
+    return true;
+}
+
 } // namespace
 
 void CheckForCrash()
@@ -78,18 +90,21 @@ void CheckForCrash()
     SessionLock().reset();
     const OtherSessions others = marker->Exists() ? FindOtherSessions(marker) : OtherSessions{};
     HoldSessionLock(marker);
+    // A report that could not be sent last time is offered again with the note the user wrote.
+    const QString kept = VizuModule_Log::GetKeptNote();
     if (marker->Exists() && (others.ended || !others.running)) {
         VizuModule_Log::LogWarning(method + QStringLiteral(" : Crash detected."));
         if (VizuModule_Log::IsLoggingEnabled()) {
-            QString note;
-            const auto answer = VizuGUIConstUtil_UI::ShowInputDialog(
-                600, 300, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("CrashDetected"), true,
-                QStringLiteral("SendLog"), QString(), QStringLiteral("Cancel"), note,
-                QStringLiteral("Please give us some information about what you were doing..."), nullptr);
+            const QString prepared =
+                kept.isEmpty()
+                    ? VizuConstUtil_Language::GetTextMessage(QStringLiteral("CrashDetected_Note"), false)
+                    : kept;
             // Any answer but OK leaves the marker, and so the report, for the next start.
-            if (answer != VizuConstUtil_Dialog::e_DialogResult::OK) return;
-            VizuModule_Log::SendLogToKelderan(note, false);
+            if (!AskToSend(QStringLiteral("CrashDetected"), prepared)) return;
         }
+    } else if (!kept.isEmpty() && VizuModule_Log::IsLoggingEnabled()) {
+        // Kept until it is sent: any answer but OK asks again at the next start.
+        AskToSend(QStringLiteral("CrashReportKept"), kept);
     }
     VizuModule_FolderItem::SetContents(marker, QStringLiteral("Running"), false);
     if (!VizuModule_FolderItem::CheckFile(method, marker, label, e_FolderItem_State::ReadWrite))

@@ -139,7 +139,7 @@ constexpr VizuTextRow kLibraryLoggingTexts[] = {
     {"#Text>>Caption>>DisableLogging", "Disable Logging", "Protokollierung deaktivieren"},
     {"#Text>>Caption>>EnableLogging", "Enable Logging", "Protokollierung aktivieren"},
     {"#Text>>Caption>>SendLog", "Send Log to %COMPANY%", "Log an %COMPANY% senden"},
-    {"#Text>>Message>>SendLogFailed", "%PROGRAM_TITLE% couldn't send the log to %COMPANY%.%EOL%%EOL%The log has been kept, please try again later.", "%PROGRAM_TITLE% konnte das Log nicht an %COMPANY% senden.%EOL%%EOL%Das Log wurde aufbewahrt, bitte versuchen Sie es später noch einmal."},
+    {"#Text>>Message>>SendLogFailed", "%PROGRAM_TITLE% couldn't send the log to %COMPANY%.%EOL%%EOL%The log has been kept, and your note with it. To send them again, choose %1%. A crash report is offered again when %PROGRAM_TITLE% next starts.", "%PROGRAM_TITLE% konnte das Log nicht an %COMPANY% senden.%EOL%%EOL%Das Log wurde aufbewahrt, Ihre Notiz mit ihm. Um beide erneut zu senden, wählen Sie %1%. Einen Absturzbericht bietet %PROGRAM_TITLE% beim nächsten Start erneut an."},
     {"#Text>>HelpTag>>EnableLogging", "Enable/disable logging mode for %PROGRAM_TITLE%.", "Protokollierung für %PROGRAM_TITLE% ein- oder ausschalten."},
     {"#Text>>Message>>Log_Error", "Error:", "Fehler:"},
     {"#Text>>Message>>Log_Info", "Info:", "Info:"},

@@ -1,5 +1,6 @@
 #include "library/ui/VizuDialogWindow.h"
 
+#include "framework/KeyboardReturn.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuDialogLabel.h"
@@ -38,6 +39,8 @@ VizuDialogWindow::VizuDialogWindow(QWidget* parent, QString openedLine)
       m_openedLine(std::move(openedLine))
 {
     setSizeGripEnabled(false);
+    // Modeless alerts too.
+    KeyboardReturn::Follow(this);
 }
 
 void VizuDialogWindow::CreateMessageLabel(const QRect& geometry)

@@ -178,10 +178,10 @@ private:
 
 } // namespace
 
-void TabInReadingOrder(QWidget* window)
+std::vector<QWidget*> ControlsInReadingOrder(QWidget* area)
 {
-    if (!window) return;
-    std::vector<Stop> stops = TabStops(window);
+    if (!area) return {};
+    std::vector<Stop> stops = TabStops(area);
     std::stable_sort(stops.begin(), stops.end(),
                      [](const Stop& a, const Stop& b) { return a.rect.center().y() < b.rect.center().y(); });
     // A control whose middle lies above the lowest edge of the row so far
@@ -198,8 +198,17 @@ void TabInReadingOrder(QWidget* window)
     }
     std::stable_sort(rowStart, stops.end(),
                      [](const Stop& a, const Stop& b) { return a.rect.x() < b.rect.x(); });
-    for (size_t i = 1; i < stops.size(); ++i)
-        QWidget::setTabOrder(stops[i - 1].widget, stops[i].widget);
+    std::vector<QWidget*> controls;
+    for (const Stop& stop : stops)
+        controls.push_back(stop.widget);
+    return controls;
+}
+
+void TabInReadingOrder(QWidget* window)
+{
+    const std::vector<QWidget*> controls = ControlsInReadingOrder(window);
+    for (size_t i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
 }
 
 QString WithMnemonic(const QString& caption, QSet<QChar>& taken)

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <vector>
 
 class QAbstractButton;
 class QRect;
@@ -14,6 +15,8 @@ namespace VizuModule_DialogKeys {
 // Tab visits the shown controls that take the focus as they read: row by
 // row from the top, each row from the left.
 void TabInReadingOrder(QWidget* window);
+// Those controls below the area (a window, a page), in that order.
+std::vector<QWidget*> ControlsInReadingOrder(QWidget* area);
 
 // Every shown button, check box and option whose caption marks no letter gets
 // one (push buttons first, in tab order), so Alt and the letter presses it in

@@ -268,8 +268,8 @@ TEST_P(EditFieldOnScreen, TheContextMenuWithItsInsertSubmenuOpen)
         shown = true;
         for (QAction* action : menu->actions())
             if (action->menu() && action->menu()->objectName().isEmpty() && action->isEnabled() &&
-                action->text() == (German() ? QStringLiteral("Sonderzeichen einfügen")
-                                            : QStringLiteral("Insert Special Character"))) {
+                action->text() == (German() ? QStringLiteral("&Sonderzeichen einfügen")
+                                            : QStringLiteral("&Insert Special Character"))) {
                 menu->setActiveAction(action);
                 action->menu()->popup(menu->mapToGlobal(menu->actionGeometry(action).topRight()));
             }

@@ -30,6 +30,7 @@
 #include "tests/common/RunningTask.h"
 #include "tests/common/TestPaths.h"
 #include "tests/common/TextPoints.h"
+#include "tests/common/TypingAfterDialogs.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/graphics/FTQtTextMeasurer.h"
 #include "textkit/lines/FTInsertionOffset.h"
@@ -861,5 +862,45 @@ TEST_P(FrettlingWindowPasteStyleOnScreen, EachStepDrawsTheWordInItsFaceAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(Languages, FrettlingWindowPasteStyleOnScreen, ::testing::Bool(),
                          [](const auto& info) { return info.param ? std::string("de") : std::string("en"); });
+
+class FrettlingKeyboardOnScreen : public FrettlingWindowMenus
+{
+protected:
+    void SetUp() override
+    {
+        FrettlingWindowMenus::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        SKIP_WITHOUT_X_KEYBOARD();
+        // The preview beside it, as the program shows it.
+        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), QMPreviewWindow::kWindowID, true,
+                                                      true);
+    }
+};
+
+// Keys through the X server: the user types in the story, locks it with
+// Ctrl+L and types again; the warning that the story is locked, closed by
+// Return, Escape or a click, gives the keyboard back to the story, where
+// Ctrl+L unlocks it and the next letter goes in.
+TEST_F(FrettlingKeyboardOnScreen, TypingGoesOnIntoTheStoryAfterTheLockedStorysWarningCloses)
+{
+    QMEditField* field = Frettled();
+    const auto text = [field] { return field->getDoc()->getText(); };
+    for (const typingtest::Way& way : typingtest::Ways()) {
+        SCOPED_TRACE(way.name);
+        window->activateWindow();
+        Focus(field);
+        ASSERT_TRUE(
+            windowtest::WaitFor([&] { return typingtest::HasKeyboard(window) && field->hasFocus(); }));
+        ASSERT_TRUE(typingtest::TypesALetter(text));
+        const auto lockAndType = [] {
+            xinput::Key(QStringLiteral("ctrl+l"));
+            xinput::Type(QStringLiteral("x"));
+        };
+        ASSERT_TRUE(typingtest::CloseWhatComesUp(lockAndType, way, window));
+        xinput::Key(QStringLiteral("ctrl+l"));
+        // Else the story stays locked, and the next round's letter brings the warning up unwatched.
+        ASSERT_TRUE(typingtest::TypesALetter(text)) << text().toStdString();
+    }
+}
 
 } // namespace

@@ -56,4 +56,41 @@ TEST_F(LocalizedMenus, EachMenuMarksEachLetterOnceAndGermanWhereEnglishDoes)
     EXPECT_GT(englishMarks, 0);
 }
 
+// Alt opens every menu of the bar, and the File and Edit menus' sets and
+// submenus are chosen by a letter too: each entry of the table marks one in
+// both languages.
+TEST_F(LocalizedMenus, TheBarsMenusAndTheirSetAndSubmenuEntriesMarkALetterInBothLanguages)
+{
+    struct Row
+    {
+        const char* menu; // "" for the bar itself
+        const char* entry;
+    };
+    const Row rows[] = {
+        {"", "FileMenu"},
+        {"", "AssignmentsMenu"},
+        {"", "EditMenu"},
+        {"", "ViewMenu"},
+        {"", "HelpMenu"},
+        {"FileMenu", "FileOpenRecentFrettleSets"},
+        {"FileMenu", "FileCreateFrettleSet"},
+        {"EditMenu", "InsertSpecialCharMenu"},
+    };
+    for (const char* code : {"en_US", "de_DE"}) {
+        UseLanguage(QString::fromLatin1(code));
+        const auto bar = LocalizedBar();
+        const MenuItemPtr edit = bar->Child(QStringLiteral("EditMenu"));
+        QMModule_UI::InsertMenuGroup_InsertChars(edit, QStringLiteral("EditSep_HiddenChars"));
+        LocalizeMenus(edit);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(code) + ": " + row.entry);
+            const MenuItemPtr menu = *row.menu ? bar->Child(QString::fromLatin1(row.menu)) : bar;
+            ASSERT_TRUE(menu);
+            const MenuItemPtr entry = menu->Child(QString::fromLatin1(row.entry));
+            ASSERT_TRUE(entry);
+            EXPECT_FALSE(QKeySequence::mnemonic(entry->Text()).isEmpty()) << entry->Text().toStdString();
+        }
+    }
+}
+
 } // namespace

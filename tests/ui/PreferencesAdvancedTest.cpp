@@ -2,6 +2,7 @@
 // for the next start, Reset All Dialogs, logging on and off, sending the log
 // to a server on this machine, and the update options against a local feed.
 
+#include "app/application/QMMenuBar.h"
 #include "common/ShownText.h"
 #include "framework/AppcastUpdater.h"
 #include "library/files/VizuGlintUpdater.h"
@@ -190,6 +191,51 @@ TEST_F(PreferencesLogging, SendLogPostsTheLogToTheServiceInTheBackground)
     EXPECT_EQ(VizuTask::GetLastTaskKey().ToInt32(), 100001);
     const QByteArray body = QByteArray::fromPercentEncoding(server.Requests()[0].body).replace('+', ' ');
     EXPECT_TRUE(body.contains("before the upload")) << body.left(400).toStdString();
+}
+
+// A send that fails, in English and German: the alert tells where to send
+// again in the words the window and its menu show (the Edit menu's
+// Preferences item, the Advanced page, the Send Log button), and Send Log
+// there sends the note the user had written with the log.
+TEST_F(PreferencesLogging, AFailedSendTellsWhereToSendAgainAndSendLogThereSendsTheNote)
+{
+    const QString note = QStringLiteral("I was exporting the proofs");
+    for (const char* code : {"en_US", "de_DE"}) {
+        SCOPED_TRACE(code);
+        UseLanguage(QString::fromLatin1(code));
+        {
+            sttest::LocalHttpServer refusing(500);
+            VizuModule_Log::SetWebServiceAddress(refusing.BaseAddress());
+            ASSERT_FALSE(VizuModule_Log::SendLogToKelderan(note, true));
+        }
+        QStringList alerts;
+        for (const VizuGUIConstUtil_UI::DialogRequest& request : dialogs)
+            if (request.kind == VizuGUIConstUtil_UI::DialogRequest::e_Kind::Alert)
+                alerts << request.message + QLatin1Char('\n') + request.explanation;
+        dialogs.clear();
+        ASSERT_EQ(alerts.size(), 1);
+        ASSERT_TRUE(Shown());
+        const MenuItemPtr edit = QMMenuBar::Instance()->Child(QStringLiteral("EditMenu"));
+        ASSERT_TRUE(edit && edit->Child(QStringLiteral("EditPreferences")));
+        const QStringList places{qmtest::ShownCaption(edit->Text()),
+                                 qmtest::ShownCaption(edit->Child(QStringLiteral("EditPreferences"))->Text()),
+                                 window->tbpPreferences()->tabText(window->tbpPreferences()->indexOf(
+                                     window->bbnAdvanced_SendLog()->parentWidget())),
+                                 qmtest::ShownCaption(window->bbnAdvanced_SendLog()->text())};
+        for (const QString& place : places)
+            EXPECT_TRUE(alerts[0].contains(place))
+                << place.toStdString() << " in " << alerts[0].toStdString();
+
+        sttest::LocalHttpServer server(200);
+        VizuModule_Log::SetWebServiceAddress(server.BaseAddress());
+        QTest::mouseClick(window->bbnAdvanced_SendLog(), Qt::LeftButton);
+        ASSERT_TRUE(sessiontest::WaitFor([&server] { return server.Requests().size() == 1u; }, 30000));
+        ASSERT_TRUE(sessiontest::WaitFor([] { return !VizuModule_Tasks::IsTaskRunning(); }, 30000));
+        EXPECT_EQ(server.Field(QStringLiteral("UserString")), note);
+        session->Destructor();
+        sessions.clear();
+        windowtest::FlushEvents();
+    }
 }
 
 class PreferencesUpdates : public PreferencesFixture

@@ -9,8 +9,13 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeySequence>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTest>
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace prefstest;
 
@@ -171,10 +176,11 @@ TEST_F(PreferencesBusy, OnScreenTheWindowAnswersTheKeysAUserPresses)
     const Case cases[] = {
         {"Tab off OK, Return", false, tabThenReturn, tabThenReturn, "hidden"},
         {"Return on the busy row's Cancel", true, ret, ret, "hidden"},
+        // The letter as the caption shows it (Qt::Key_unknown stands for it).
         {"Alt and the letter of Wrap Text",
          false,
-         {{Qt::Key_W, Qt::AltModifier}},
-         {{Qt::Key_E, Qt::AltModifier}},
+         {{Qt::Key_unknown, Qt::AltModifier}},
+         {{Qt::Key_unknown, Qt::AltModifier}},
          "wrap toggled"},
         {"Tab to the busy row's Cancel, Space", true, space, space, "task stopped"},
         {"Escape", false, {{Qt::Key_Escape, {}}}, {{Qt::Key_Escape, {}}}, ""},
@@ -204,8 +210,11 @@ TEST_F(PreferencesBusy, OnScreenTheWindowAnswersTheKeysAUserPresses)
             }
             const bool wrapped = window->cbxAppearance_WrapText()->isChecked();
             const bool german = QString::fromLatin1(code).startsWith(QLatin1String("de"));
+            const QKeySequence wrapLetter = QKeySequence::mnemonic(window->cbxAppearance_WrapText()->text());
+            ASSERT_FALSE(wrapLetter.isEmpty());
             for (const auto& [key, modifiers] : german ? c.german : c.english)
-                QTest::keyClick(window->windowHandle(), key, modifiers);
+                QTest::keyClick(window->windowHandle(), key == Qt::Key_unknown ? wrapLetter[0].key() : key,
+                                modifiers);
             // A mnemonic presses its control after a short animation; the other keys act as they arrive.
             const auto toggled = [&] { return window->cbxAppearance_WrapText()->isChecked() != wrapped; };
             static_cast<void>(QTest::qWaitFor(toggled, std::string(c.outcome) == "wrap toggled" ? 5000 : 0));
@@ -263,6 +272,113 @@ TEST_F(PreferencesBusy, OnScreenEditPreferencesTakesTheKeyboardFromTheWindowBefo
     ShowWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_EQ(QApplication::activeWindow(), window);
+}
+
+// Where Tab stops on a page, from the tab bar round to it again.
+std::vector<QWidget*> TabStops(QMPreferencesWindow& window)
+{
+    QWidget* bar = window.tbpPreferences()->tabBar();
+    bar->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> stops;
+    for (int presses = 0; presses < 60; ++presses) {
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || focused == bar) break;
+        stops.push_back(focused);
+    }
+    return stops;
+}
+
+// The controls of the page a user reaches by Tab: every one shown and
+// enabled that takes the keyboard (of a set of radio buttons the chosen one).
+std::set<QWidget*> Reachable(QWidget* page)
+{
+    std::set<QWidget*> controls;
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+        if (!control->isVisible() || !control->isEnabled() || !(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (const auto* radio = qobject_cast<QRadioButton*>(control); radio && !radio->isChecked()) continue;
+        controls.insert(control);
+    }
+    return controls;
+}
+
+// Tab goes as a reader reads each page in both languages: down row by row,
+// along a row from left to right, then to OK; it reaches every control of
+// the page. A control stands in the row of the one before when their heights
+// on the screen overlap.
+TEST_F(PreferencesBusy, OnScreenTabGoesDownThePageRowByRowAndLeftToRightWithinARow)
+{
+    SKIP_WITHOUT_X_SERVER();
+    // The font size menu and the opacity slider share rows with their boxes.
+    SetPref(QStringLiteral("QM1.9.0_NoteOpacity"), true);
+    SetPref(QStringLiteral("QM1.2.2_UseMinFontSize"), true);
+    for (const char* code : {"en_US", "de_DE"}) {
+        UseLanguage(QString::fromLatin1(code));
+        ASSERT_TRUE(Shown());
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        for (int page = 0; page < window->tbpPreferences()->count(); ++page) {
+            SCOPED_TRACE(std::string(code) + ", page " + std::to_string(page));
+            window->tbpPreferences()->setCurrentIndex(page);
+            const std::vector<QWidget*> stops = TabStops(*window);
+            ASSERT_FALSE(stops.empty());
+            EXPECT_EQ(stops.back(), window->psbOk());
+            const std::set<QWidget*> reached(stops.begin(), stops.end() - 1);
+            EXPECT_EQ(reached, Reachable(window->tbpPreferences()->currentWidget()));
+            for (size_t i = 1; i < stops.size(); ++i) {
+                const QRect before(stops[i - 1]->mapToGlobal(QPoint(0, 0)), stops[i - 1]->size());
+                const QRect after(stops[i]->mapToGlobal(QPoint(0, 0)), stops[i]->size());
+                const bool sameRow = after.top() <= before.bottom() && before.top() <= after.bottom();
+                const bool inOrder = sameRow ? after.left() > before.left() : after.top() > before.bottom();
+                EXPECT_TRUE(inOrder) << stops[i - 1]->objectName().toStdString() << " then "
+                                     << stops[i]->objectName().toStdString();
+            }
+        }
+        session->Destructor();
+        sessions.clear();
+        windowtest::FlushEvents();
+    }
+}
+
+// Ctrl+Tab turns to the next page and Ctrl+Shift+Tab to the one before,
+// round at either end, wherever the keyboard is: on the tab bar, on a page's
+// control, on OK.
+TEST_F(PreferencesBusy, OnScreenControlTabTurnsThePagesFromWhereverTheKeyboardIs)
+{
+    SKIP_WITHOUT_X_SERVER();
+    struct Case
+    {
+        const char* from;
+        int page;
+        bool back;
+        int turnedTo;
+    };
+    const Case cases[] = {
+        {"tab bar", 0, false, 1}, {"tab bar", 0, true, 3}, {"control", 1, false, 2}, {"control", 3, false, 0},
+        {"control", 2, true, 1},  {"OK", 0, false, 1},     {"OK", 3, false, 0},      {"OK", 1, true, 0},
+    };
+    ASSERT_TRUE(Shown());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " on page " + std::to_string(c.page) + (c.back ? ", back" : ""));
+        window->tbpPreferences()->setCurrentIndex(c.page);
+        QWidget* from = window->psbOk();
+        if (std::string(c.from) == "tab bar") from = window->tbpPreferences()->tabBar();
+        if (std::string(c.from) == "control") {
+            const std::set<QWidget*> controls = Reachable(window->tbpPreferences()->currentWidget());
+            ASSERT_FALSE(controls.empty());
+            from = *controls.begin();
+        }
+        from->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), from);
+        if (c.back)
+            QTest::keyClick(window->windowHandle(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        else
+            QTest::keyClick(window->windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(window->tbpPreferences()->currentIndex(), c.turnedTo);
+    }
 }
 
 } // namespace

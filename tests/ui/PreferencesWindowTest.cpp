@@ -117,27 +117,39 @@ TEST_F(PreferencesWindow, TheFortyNineControlsStandAtTheirPlacesOnEveryPageAndAt
     EXPECT_EQ(InContents(*window, window->cbxAppearance_ShowNotes()), QRect(230, 411, 330, 20));
 }
 
-TEST_F(PreferencesWindow, TheFocusGoesThroughEachPageInTheLayoutsTabOrder)
+// Each page as it reads: row by row from the top, a row from the left; the
+// tab bar first, the window's bottom row last.
+TEST_F(PreferencesWindow, TheFocusGoesThroughEachPageInReadingOrder)
 {
     ASSERT_TRUE(Shown());
     using W = QMPreferencesWindow;
     const std::vector<std::vector<QWidget*>> orders = {
-        {window->cbxAppearance_ShowOriginalText(), window->cbxAppearance_ShowInvisibles(),
-         window->cbxAppearance_ShowTags(), window->sldAppearance_NoteOpacityPercent(),
-         window->cbxAppearance_ShowNotes(), window->pomAppearance_SortStories(),
-         window->pomAppearance_MinFontSize(), window->cbxAppearance_MinFontSize(),
-         window->cbxAppearance_ShowStyle(), window->cbxAppearance_WrapText(),
-         window->cbxAppearance_DisplayLightColoredFontsDarker(), window->cbxAppearance_ShowMasterStories(),
-         window->cbxAppearance_ShowPasteboardStories(), window->cbxAppearance_NoteShadows(),
-         window->cbxAppearance_NoteOpacity(), window->cbxAppearance_IgnoreEmptyStories(),
-         window->cbxAppearance_IgnoreLockedStories(), window->cbxAppearance_ShowStoryOverlays()},
+        {window->tbpPreferences()->tabBar(),
+         window->cbxAppearance_ShowMasterStories(),
+         window->cbxAppearance_ShowPasteboardStories(),
+         window->cbxAppearance_IgnoreEmptyStories(),
+         window->cbxAppearance_IgnoreLockedStories(),
+         window->cbxAppearance_ShowStoryOverlays(),
+         window->pomAppearance_SortStories(),
+         window->cbxAppearance_ShowOriginalText(),
+         window->cbxAppearance_ShowTags(),
+         window->cbxAppearance_ShowInvisibles(),
+         window->cbxAppearance_ShowStyle(),
+         window->cbxAppearance_DisplayLightColoredFontsDarker(),
+         window->cbxAppearance_MinFontSize(),
+         window->pomAppearance_MinFontSize(),
+         window->cbxAppearance_WrapText(),
+         window->cbxAppearance_ShowNotes(),
+         window->cbxAppearance_NoteShadows(),
+         window->cbxAppearance_NoteOpacity(),
+         window->sldAppearance_NoteOpacityPercent(),
+         window->lsbInDesign_InDesignExecutables()},
         {window->lsbInDesign_InDesignExecutables(), window->bbnInDesign_AddInDesignExecutable(),
          window->bbnInDesign_RemoveInDesignExecutable(), window->bbnInDesign_RescanInDesignExecutables()},
-        {window->bbnAdvanced_CheckUpdates(), window->cbxAdvanced_UpdateAutomatically(),
-         window->pomAdvanced_Languages(), window->bbnAdvanced_ResetDialogWarnings(),
+        {window->pomAdvanced_Languages(), window->bbnAdvanced_ResetDialogWarnings(),
          window->bbnAdvanced_EnableLogging(), window->bbnAdvanced_SendLog(),
-         window->cbxAdvanced_IncludeBetaUpdates()},
-        {window->psbOk(), window->tbpPreferences()},
+         window->bbnAdvanced_CheckUpdates(), window->cbxAdvanced_UpdateAutomatically(),
+         window->cbxAdvanced_IncludeBetaUpdates(), window->bbnCancel(), window->psbOk()},
     };
     // The next control the Tab key reaches (a tab panel is reached through its tab bar).
     const auto nextStop = [](QWidget* from) {

@@ -7,6 +7,9 @@
 #include "textkit/pictures/FTSpecialChar.h"
 #include "ui/QMModule_UI.h"
 
+#include <functional>
+#include <QKeySequence>
+#include <QMap>
 #include <QTest>
 
 using namespace editfieldtest;
@@ -222,6 +225,44 @@ TEST_F(QMEditFieldMenusTest, TheContextMenuOfEachFieldKind)
         }
         EXPECT_EQ(enabled, c.enabled);
         EXPECT_EQ(checked, c.checked);
+    }
+}
+
+// The story's context menu in both languages: Alt and a letter chooses an
+// entry, so no letter is marked twice in one menu, and the entries of the
+// table, which open submenus or edit, mark one.
+TEST_F(QMEditFieldMenusTest, TheStorysContextMenuMarksEachLetterOnceAndTheSubmenusALetter)
+{
+    const char* const marked[] = {"EditCut", "EditCopy", "EditPaste", "EditSetStyleMenu",
+                                  "InsertSpecialCharMenu"};
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        UseLanguage(german);
+        host->Fill();
+        QMEditField* field = host->edited;
+        field->selectSegment(0, 0, 0, 3);
+        const MenuItemPtr menu = MenuItem::New(QString());
+        ASSERT_TRUE(field->HandleEvent_ConstructContextualMenu(menu, 1, 1));
+        std::function<void(const MenuItemPtr&)> walk = [&](const MenuItemPtr& level) {
+            QMap<QKeySequence, QString> letters;
+            for (int32_t i = 0; i < level->Count(); ++i) {
+                const MenuItemPtr& entry = level->Item(i);
+                if (entry->IsSeparator()) continue;
+                const QKeySequence letter = QKeySequence::mnemonic(entry->Text());
+                if (!letter.isEmpty()) {
+                    EXPECT_FALSE(letters.contains(letter))
+                        << entry->Text().toStdString() << " and " << letters.value(letter).toStdString();
+                    letters.insert(letter, entry->Text());
+                }
+                walk(entry);
+            }
+        };
+        walk(menu);
+        for (const char* name : marked) {
+            const MenuItemPtr entry = menu->Child(QString::fromLatin1(name));
+            ASSERT_TRUE(entry) << name;
+            EXPECT_FALSE(QKeySequence::mnemonic(entry->Text()).isEmpty()) << entry->Text().toStdString();
+        }
     }
 }
 

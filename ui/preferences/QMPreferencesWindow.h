@@ -146,6 +146,7 @@ private:
     void CreateControl(int32_t number);
     void ConnectControl(int32_t number);
     void SetTabOrders();
+    void SetPageKeys();
     // Where a page's (0,0) lies in the window's content area.
     QPoint PageOrigin() const;
 

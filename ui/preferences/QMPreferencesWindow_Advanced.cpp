@@ -99,7 +99,8 @@ void QMPreferencesWindow::HandleEvent_EnableLogging()
 
 void QMPreferencesWindow::HandleEvent_SendLog()
 {
-    VizuModule_Log::SendLogToKelderan(QString(), false);
+    // With the note of a report that could not be sent before.
+    VizuModule_Log::SendLogToKelderan(VizuModule_Log::GetKeptNote(), false);
 }
 
 void QMPreferencesWindow::HandleEvent_CheckForUpdates()

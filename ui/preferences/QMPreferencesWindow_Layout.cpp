@@ -1,5 +1,6 @@
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuEdgeAnchors.h"
+#include "library/ui/VizuModule_DialogKeys.h"
 #include "library/ui/VizuModule_Graphics.h"
 #include "library/ui/VizuPushButton.h"
 #include "ui/preferences/QMPreferencesWindow.h"
@@ -18,6 +19,7 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
@@ -65,6 +67,7 @@ struct ControlRow
     const char* text;
     int textSize;
     int locks;
+    // The tab index the design gives; Tab follows the places instead (SetTabOrders).
     int tab;
     int style;
 };
@@ -312,6 +315,7 @@ void QMPreferencesWindow::CreateControls()
     _CreateControls0();
     _CreateControls1();
     SetTabOrders();
+    SetPageKeys();
     for (VizuEdgeAnchors* anchors : m_Anchors)
         if (anchors) anchors->Sync();
 }
@@ -384,24 +388,56 @@ void QMPreferencesWindow::CreateControl(int32_t number)
 
 void QMPreferencesWindow::SetTabOrders()
 {
-    // Within each parent, the lower tab number first; only controls that take the focus.
-    std::map<QWidget*, std::vector<std::pair<int, QWidget*>>> byParent;
     for (int32_t number = 1; number <= kControlCount; ++number) {
-        QWidget* control = Control(number);
         const e_Kind kind = Row(number).kind;
-        if (kind == e_Kind::Label || kind == e_Kind::GroupBox || kind == e_Kind::ProgressBar) {
-            control->setFocusPolicy(Qt::NoFocus);
-            continue;
+        if (kind == e_Kind::Label || kind == e_Kind::GroupBox || kind == e_Kind::ProgressBar)
+            Control(number)->setFocusPolicy(Qt::NoFocus);
+    }
+    // The tab bar (the bar itself: the panel, whose focus proxy it is, would
+    // stand for the panel's last control), each page in its turn (Tab passes
+    // over the hidden ones), then the window's row along the bottom, the busy
+    // row's Cancel among it while it hides.
+    std::vector<QWidget*> chain{tbpPreferences()->tabBar()};
+    for (int page = Appearance; page <= Advanced; ++page) {
+        const std::vector<QWidget*> controls =
+            VizuModule_DialogKeys::ControlsInReadingOrder(PageWidget(static_cast<e_Page>(page)));
+        chain.insert(chain.end(), controls.begin(), controls.end());
+    }
+    std::vector<int32_t> bottom;
+    for (int32_t number = 1; number <= kControlCount; ++number)
+        if (Row(number).page == Window && Row(number).kind != e_Kind::TabPanel &&
+            (Control(number)->focusPolicy() & Qt::TabFocus))
+            bottom.push_back(number);
+    std::stable_sort(bottom.begin(), bottom.end(),
+                     [](int32_t a, int32_t b) { return Row(a).left < Row(b).left; });
+    for (const int32_t number : bottom)
+        chain.push_back(Control(number));
+    for (size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+void QMPreferencesWindow::SetPageKeys()
+{
+    // Ctrl+Tab and Ctrl+Shift+Tab turn to the next page and the one before,
+    // round at either end, as the tab panel turns them from inside it, and
+    // from wherever the keyboard is (a menu or OK, which keep keys of their own).
+    const auto turn = [this](int step) {
+        QTabWidget* panel = tbpPreferences();
+        const int count = panel->count();
+        for (int tried = 1; tried < count; ++tried) {
+            const int page = ((panel->currentIndex() + step * tried) % count + count) % count;
+            if (!panel->isTabEnabled(page) || !panel->isTabVisible(page)) continue;
+            panel->setCurrentIndex(page);
+            return;
         }
-        if (kind == e_Kind::Pane) continue;
-        byParent[control->parentWidget()].emplace_back(Row(number).tab, control);
-    }
-    for (auto& [parent, controls] : byParent) {
-        std::stable_sort(controls.begin(), controls.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t i = 1; i < controls.size(); ++i)
-            setTabOrder(controls[i - 1].second, controls[i].second);
-    }
+    };
+    const std::pair<QKeySequence, int> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+    };
+    for (const auto& [sequence, step] : keys)
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, [turn, step] { turn(step); });
 }
 
 QWidget* QMPreferencesWindow::Control(int32_t number) const

@@ -110,8 +110,8 @@ TEST_F(MenuBarOnScreen, ScreenshotsOfTheOpenFileMenu)
     BarWindow* window = Open(QStringLiteral("en_US"));
     window->openEnabled = false;
     ShootFileMenu(window, bar, QStringLiteral("QMMenuBar_FileMenu_en"),
-                  {"&Open Frettle Set...", "&Import Frettle Set...", "Open Recent Frettle Set",
-                   "Close Frettle Set", "-", "Create Frettle Set from InDesign® Document...",
+                  {"&Open Frettle Set...", "&Import Frettle Set...", "Open Recent &Frettle Set",
+                   "Close Frettle Set", "-", "&Create Frettle Set from InDesign® Document...",
                    "Generate InDesign® Document...", "-", "&Save Assignment", "&Revert Assignment", "-",
                    "&Properties...", "-", "Close Window", "&Quit"});
     // The update ran before the menu opened.
@@ -122,8 +122,8 @@ TEST_F(MenuBarOnScreen, ScreenshotsOfTheOpenFileMenu)
 
     window = Open(QStringLiteral("de_DE"));
     ShootFileMenu(window, bar, QStringLiteral("QMMenuBar_FileMenu_de"),
-                  {"Frettle Set ö&ffnen...", "Frettle Set &importieren...", "Zuletzt geöffnete Frettle Sets",
-                   "Frettle Set schließen", "-", "Frettle Set aus einem Dokument erzeugen...",
+                  {"Frettle Set ö&ffnen...", "Frettle Set &importieren...", "Zuletzt &geöffnete Frettle Sets",
+                   "Frettle Set schließen", "-", "Frettle Set aus einem &Dokument erzeugen...",
                    "Ein Dokument aus einer Zuordnung erzeugen...", "-", "Zuordnung &speichern",
                    "Zuordnung &zurücksetzen", "-", "&Eigenschaften", "-", "Fenster schließen", "&Beenden"});
 }

@@ -16,13 +16,31 @@
 #include "tests/library/ui/DialogWindowTestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
+#include <vector>
 
 namespace {
 
 namespace Setup = VizuModule_Setup;
+
+// A note a user writes, blanks and a new line among it, in each language.
+struct Note
+{
+    const char* language;
+    QString note;
+};
+
+std::vector<Note> Notes()
+{
+    return {{"en_US", QStringLiteral("I was exporting the proofs\nthen it froze")},
+            {"de_DE", QStringLiteral("Ich habe die Fahnen exportiert\ndann hing es")}};
+}
 
 // A started library whose last run left its crash marker; upload requests are recorded.
 class CrashReportOnScreen : public ::testing::Test
@@ -65,16 +83,7 @@ protected:
 
 TEST_F(CrashReportOnScreen, WhatTheUserTypesAtOnceIsTheNoteAndOnlySendSendsIt)
 {
-    struct Case
-    {
-        const char* language;
-        QString note;
-    };
-    const Case cases[] = {
-        {"en_US", QStringLiteral("I was exporting the proofs\nthen it froze")},
-        {"de_DE", QStringLiteral("Ich habe die Fahnen exportiert\ndann hing es")},
-    };
-    for (const Case& c : cases) {
+    for (const Note& c : Notes()) {
         SCOPED_TRACE(c.language);
         const QString language = QString::fromLatin1(c.language);
         qmtest::UseBothTextSystems(language);
@@ -98,6 +107,46 @@ TEST_F(CrashReportOnScreen, WhatTheUserTypesAtOnceIsTheNoteAndOnlySendSendsIt)
         Setup::CheckForCrash();
         EXPECT_EQ(sent.join(u'|').toStdString(), c.note.toStdString())
             << "Send sends the log once, with the typed note";
+    }
+}
+
+// A report whose upload fails, in English and German: the alert says so and
+// where to send again; the next start offers the report again with the
+// note prepared, and Send sends that note.
+TEST_F(CrashReportOnScreen, AReportThatCouldNotBeSentComesBackWithItsNote)
+{
+    const QString address = VizuModule_Log::GetWebServiceAddress();
+    for (const Note& c : Notes()) {
+        SCOPED_TRACE(c.language);
+        const QString language = QString::fromLatin1(c.language);
+        qmtest::UseBothTextSystems(language);
+        sent.clear();
+        QString told;
+        windowtest::WhenShown([&](QDialog* alert) {
+            windowtest::SaveWindowScreenshot(
+                *alert, QStringLiteral("library_sendlog_failed_%1").arg(language.left(2)));
+            for (const QLabel* label : alert->findChildren<QLabel*>())
+                told += label->text() + QLatin1Char('\n');
+            QTest::keyClick(alert, Qt::Key_Return);
+        });
+        {
+            sttest::LocalHttpServer refusing(500);
+            VizuModule_Log::SetWebServiceAddress(refusing.BaseAddress());
+            EXPECT_FALSE(VizuModule_Log::SendLogToKelderan(c.note, true));
+            VizuModule_Log::SetWebServiceAddress(address);
+        }
+        EXPECT_FALSE(told.isEmpty());
+        // That run ended cleanly.
+        QFile::remove(VizuModule_FolderItem::g_CrashDetectFile->NativePath());
+
+        qmtest::WhenOnScreen<VizuDialog_Input>([&](VizuDialog_Input& window) {
+            EXPECT_EQ(window.teaInput()->toPlainText(), c.note);
+            windowtest::SaveWindowScreenshot(
+                window, QStringLiteral("library_crashreport_kept_%1").arg(language.left(2)));
+            QTest::mouseClick(window.bbnOK(), Qt::LeftButton);
+        });
+        Setup::CheckForCrash();
+        EXPECT_EQ(sent.join(u'|').toStdString(), c.note.toStdString());
     }
 }
 

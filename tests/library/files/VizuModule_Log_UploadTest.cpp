@@ -125,6 +125,41 @@ TEST_F(LogUpload, RefusedOrUnansweredUploadKeepsTheLogAndTellsTheUser)
     }
 }
 
+// An upload that fails keeps the user's note with the log; a later upload
+// that fails without a note leaves it kept; the one that goes sends it and
+// ends its keeping.
+TEST_F(LogUpload, AFailedUploadKeepsItsNoteWithTheLogUntilAnUploadGoes)
+{
+    struct Step
+    {
+        const char* what;
+        int status;
+        QString note; // null: the kept note, as the preferences' Send Log sends it
+        bool sent;
+        QString field; // the note the service received
+        QString keptAfter;
+    };
+    const QString note = QStringLiteral("I was exporting\nthen it froze");
+    const Step steps[] = {
+        {"nothing kept yet", 200, QString(), true, QString(), QString()},
+        {"the crash report fails", 500, note, false, note, note},
+        {"a send without a note fails", 503, QStringLiteral(""), false, QString(), note},
+        {"the kept note goes", 200, QString(), true, note, QString()},
+        {"nothing is kept any more", 200, QString(), true, QString(), QString()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        VizuModule_Log::LogInfo(QStringLiteral("Test.Run : a line to send"));
+        sttest::LocalHttpServer server(step.status);
+        UseServer(server);
+        const QString sending = step.note.isNull() ? VizuModule_Log::GetKeptNote() : step.note;
+        EXPECT_EQ(VizuModule_Log::SendLogToKelderan(sending, true), step.sent);
+        ASSERT_EQ(server.Requests().size(), 1u);
+        EXPECT_EQ(server.Field(QStringLiteral("UserString")), step.field);
+        EXPECT_EQ(VizuModule_Log::GetKeptNote(), step.keptAfter);
+    }
+}
+
 TEST_F(LogUpload, LongNoteIsCutAtFiveThousandCharacters)
 {
     sttest::LocalHttpServer server(200);

@@ -1,4 +1,5 @@
 #include "common/ForeignLock.h"
+#include "common/ProgramLanguages.h"
 #include "framework/AppBundle.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/files/VizuModule_FolderItem.h"
@@ -128,6 +129,86 @@ TEST_F(CrashMarker, UntouchedNoteIsSentAsPrompted)
     Setup::CheckForCrash();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].userString, kPrompt);
+}
+
+// The sentence the report's text starts with is in the program's language.
+TEST_F(CrashMarker, ThePreparedSentenceIsInTheProgramsLanguage)
+{
+    const std::pair<const char*, QString> cases[] = {
+        {"en_US", kPrompt},
+        {"de_DE", QStringLiteral("Bitte beschreiben Sie uns, was Sie gerade getan haben...")},
+    };
+    for (const auto& [code, prepared] : cases) {
+        SCOPED_TRACE(code);
+        qmtest::UseProgramLanguages(QString::fromLatin1(code));
+        sttest::WriteText(marker, QStringLiteral("Running"));
+        const size_t asked = dialogs.Inputs().size();
+        Setup::CheckForCrash();
+        ASSERT_EQ(dialogs.Inputs().size(), asked + 1);
+        EXPECT_EQ(dialogs.Inputs().back().initialText, prepared);
+    }
+}
+
+// A report whose upload failed waits with the note the user wrote: the next
+// start offers it again, prepared with that note, after a clean run as well
+// as after another crash; whatever the answer, it waits until an upload goes.
+TEST_F(CrashMarker, AReportThatWasNotSentIsOfferedAgainWithItsNoteUntilItGoes)
+{
+    struct Case
+    {
+        const char* what;
+        bool crashes;
+        e_DialogResult answer;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {"clean run, Send", false, e_DialogResult::OK, "CrashReportKept"},
+        {"clean run, Cancel", false, e_DialogResult::Cancel, "CrashReportKept"},
+        {"another crash, Send", true, e_DialogResult::OK, "CrashDetected"},
+    };
+    const QString note = QStringLiteral("I was exporting the proofs");
+    const QString address = VizuModule_Log::GetWebServiceAddress();
+    const auto upload = [&](int status, const QString& text) {
+        sttest::LocalHttpServer server(status);
+        VizuModule_Log::SetWebServiceAddress(server.BaseAddress());
+        const bool went = VizuModule_Log::SendLogToKelderan(text, true);
+        VizuModule_Log::SetWebServiceAddress(address);
+        return went;
+    };
+    const auto quitAndStart = [&] {
+        Setup::TakedownVizu();
+        ASSERT_TRUE(Setup::SetupVizu(Variant(), Variant(), Variant(), 500, true));
+        marker = FI::g_CrashDetectFile->NativePath();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Setup::CheckForCrash();
+        ASSERT_FALSE(upload(500, note));
+        if (c.crashes)
+            CrashAndRestart();
+        else
+            quitAndStart();
+        sent.clear();
+        const size_t asked = dialogs.Inputs().size();
+        dialogs.Answer(c.answer);
+        Setup::CheckForCrash();
+        ASSERT_EQ(dialogs.Inputs().size(), asked + 1);
+        EXPECT_EQ(dialogs.Inputs().back().textKey, QString::fromLatin1(c.asked));
+        EXPECT_EQ(dialogs.Inputs().back().initialText, note);
+        ASSERT_EQ(sent.size(), c.answer == e_DialogResult::OK ? 1u : 0u);
+        if (!sent.empty()) {
+            EXPECT_EQ(sent[0].userString, note);
+        }
+        quitAndStart();
+    }
+    // The task the answer asked for has not run here: the report still waits, until an upload goes.
+    const size_t asked = dialogs.Inputs().size();
+    Setup::CheckForCrash();
+    EXPECT_EQ(dialogs.Inputs().size(), asked + 1);
+    ASSERT_TRUE(upload(200, VizuModule_Log::GetKeptNote()));
+    quitAndStart();
+    Setup::CheckForCrash();
+    EXPECT_EQ(dialogs.Inputs().size(), asked + 1);
 }
 
 TEST_F(CrashMarker, CancelSendsNothingAndLeavesTheMarker)

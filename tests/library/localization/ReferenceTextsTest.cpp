@@ -119,7 +119,7 @@ TEST(ReferenceTexts, EveryDocumentedTextIsShownOrItsDifferenceIsListed)
     const QSet<QString> reasons = {QStringLiteral("typo"),     QStringLiteral("grammar"),
                                    QStringLiteral("language"), QStringLiteral("wrong"),
                                    QStringLiteral("word"),     QStringLiteral("missing"),
-                                   QStringLiteral("mnemonic")};
+                                   QStringLiteral("mnemonic"), QStringLiteral("letter")};
     QSet<QString> seen;
     for (const ReferenceRow& row : rows) {
         const QString where = Where(row);

@@ -43,9 +43,10 @@ const TableGroup kProgramGroups[] = {
     // of the two ways the layout host's socket folder cannot serve, of a set and
     // an assignment that took no lock or found another user's in the way, of a
     // save dropped or left unfinished, of a returned file no trash takes or
-    // that changed while it was imported, and of a save whose edited document
-    // no longer reads, in each program.
-    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 236},
+    // that changed while it was imported, of a save whose edited document no
+    // longer reads, in each program, and the crash report's prepared sentence
+    // and its offer again when it could not be sent.
+    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 240},
     {"ProgramScriptTexts", VizuTextRows::ProgramScriptTexts, 26},
 };
 
@@ -79,7 +80,7 @@ TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
     QStringList all;
     for (const auto& rows : AllTableGroups())
         all += qmtest::RowKeys(rows, Language::English);
-    EXPECT_EQ(all.size(), 664);
+    EXPECT_EQ(all.size(), 668);
     EXPECT_EQ(qmtest::Duplicates(all), QStringList());
     for (const auto& key : all)
         EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
@@ -116,8 +117,8 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
 
     EXPECT_EQ(libraryEnglish.GetSize(), 128);
     EXPECT_EQ(libraryGerman.GetSize(), 128);
-    EXPECT_EQ(english.GetSize(), 664);
-    EXPECT_EQ(german.GetSize(), 664);
+    EXPECT_EQ(english.GetSize(), 668);
+    EXPECT_EQ(german.GetSize(), 668);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     for (const auto& rows : AllTableGroups()) {
@@ -193,7 +194,9 @@ const TableLookup kLookups[] = {
     {"en_US", "Title>>Script>>NotesLayerName", "Quillmate Notes"},
     {"en_US", "Title>>CannotDeleteCharacter", "Cannot delete this character."},
     {"en_US", "Message>>SendLogFailed",
-     "Quillmate couldn't send the log to Kelderan.\n\nThe log has been kept, please try again later."},
+     "Quillmate couldn't send the log to Kelderan.\n\nThe log has been kept, and your note with it. To send "
+     "them "
+     "again, choose %1%. A crash report is offered again when Quillmate next starts."},
     {"en_US", "Message>>UpdateAvailable", "Quillmate has an update available."},
     {"en_US", "Caption>>GoToWebPage", "Go to webpage..."},
     {"en_US", "Message>>CannotDeleteSelection",
@@ -213,8 +216,10 @@ const TableLookup kLookups[] = {
     {"de_DE", "Title>>Script>>NotesBackgroundColorName", "Quillmate merkt Hintergrundfarbe"},
     {"de_DE", "Title>>CannotDeleteCharacter", "Kann nicht gelöscht werden diesen Charakter."},
     {"de_DE", "Message>>SendLogFailed",
-     "Quillmate konnte das Log nicht an Kelderan senden.\n\nDas Log wurde aufbewahrt, bitte versuchen Sie es "
-     "später noch einmal."},
+     "Quillmate konnte das Log nicht an Kelderan senden.\n\nDas Log wurde aufbewahrt, Ihre Notiz mit ihm. Um "
+     "beide erneut zu senden, wählen Sie %1%. Einen Absturzbericht bietet Quillmate beim nächsten Start "
+     "erneut "
+     "an."},
     {"de_DE", "Message>>UpdateAvailable", "Für Quillmate ist ein Update verfügbar."},
     {"de_DE", "Caption>>GoToWebPage", "Zur Webseite..."},
     // The titles of the menus offer and of the first save and send-back, as German users meet them.
