@@ -46,15 +46,19 @@
 #include "ui/QMStoryListWindow.h"
 #include "ui/QMStyleListWindow.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -742,126 +746,289 @@ INSTANTIATE_TEST_SUITE_P(Languages, FrettlingWindowAltKeysOnScreen, ::testing::B
 
 // ---- Paste Style, undone and redone -------------------------------------------------------------
 
-// The face a run is drawn in at the field's scale, as the platform sets it.
-QFont DrawnFace(const QMEditField& field, const FTStyleRun& run)
+// A look of the sample's text, and a word written in it.
+struct Look
 {
-    return FTQtTextMeasurer::makeFont(
-        FTFont{run.font(), static_cast<int>(std::lround(run.fontSize() * field.getDisplayScale())), run.bold,
-               run.italic});
+    QString story;
+    int32_t paragraph = 0;
+    int32_t offset = 0; // a gap inside the word
+    QString word;
+    int32_t style = 0;
+    FTFont face;
+    FTColor colour = 0;
+};
+
+// The first word of three letters or more of each run in the story's first paragraphs.
+std::vector<Look> LooksOf(const QString& story, FTDocument& document)
+{
+    std::vector<Look> looks;
+    for (int32_t p = 0; p < std::min(document.getParagraphCount(), 20); ++p) {
+        const FTParagraphPtr paragraph = document.getParagraph(p);
+        int32_t start = 0;
+        for (int32_t i = 0; i < paragraph->getItemCount(); ++i) {
+            const auto run = std::dynamic_pointer_cast<FTStyleRun>(paragraph->getItem(i));
+            const QString text = run ? run->getText(false) : QString();
+            static const QRegularExpression kWord(QStringLiteral("\\b\\p{L}{3,}\\b"));
+            if (const QRegularExpressionMatch word = kWord.match(text); word.hasMatch())
+                looks.push_back({story, p, start + static_cast<int32_t>(word.capturedStart()) + 1,
+                                 word.captured(), run->getCharacterStyle(),
+                                 FTFont{run->font(), run->fontSize(), run->bold, run->italic},
+                                 run->textColor});
+            start += paragraph->getItem(i)->getLength();
+        }
+    }
+    return looks;
 }
 
-// The rows the selected word's letters are drawn over in the field's display:
-// the solid ink inside the selection's highlight.
-int SelectedInkHeight(const QMEditField& field)
+// The face of a look at the field's scale, as the platform sets it.
+QFont DrawnFace(const QMEditField& field, const Look& look)
 {
-    const QImage& shown = field.getDisplayPicture();
-    const QRgb highlight = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    FTFont face = look.face;
+    face.size = static_cast<int>(std::lround(face.size * field.getDisplayScale()));
+    return FTQtTextMeasurer::makeFont(face);
+}
+
+QRgb Highlight()
+{
+    return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight).rgb();
+}
+
+bool Differs(QRgb a, QRgb b)
+{
+    constexpr int kVisible = 64;
+    return std::abs(qRed(a) - qRed(b)) > kVisible || std::abs(qGreen(a) - qGreen(b)) > kVisible ||
+           std::abs(qBlue(a) - qBlue(b)) > kVisible;
+}
+
+// What differs visibly from the highlight.
+QRect InkBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (Differs(image.pixel(x, y), Highlight())) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The text as the platform draws it in the face and colour over the highlight,
+// moved right by quarters of a pixel.
+QImage DrawnText(const QString& text, const QFont& face, FTColor colour, int quarters)
+{
+    const QFontMetricsF metrics(face);
+    QImage image(qCeil(metrics.horizontalAdvance(text) + metrics.height()) + 8, qCeil(metrics.height()) + 8,
+                 QImage::Format_RGB32);
+    image.fill(Highlight());
+    QPainter painter(&image);
+    painter.setFont(face);
+    painter.setPen(QColor::fromRgb(colour | 0xFF000000u));
+    painter.drawText(QPointF(4 + metrics.height() / 2 + quarters / 4.0, 4 + metrics.ascent()), text);
+    return image;
+}
+
+// How much of the highlighted word in the field's display differs from the
+// platform's drawing of it in the face and colour, placed where they match
+// best: the pixels that differ visibly, as a share of the drawing's ink.
+double Mismatch(const QMEditField& field, const QString& text, const QFont& face, FTColor colour)
+{
+    const QImage shown = field.getDisplayPicture().convertToFormat(QImage::Format_RGB32);
     QRect box;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
-            if ((shown.pixel(x, y) & 0xFFFFFF) == (highlight & 0xFFFFFF)) box |= QRect(x, y, 1, 1);
-    int top = -1;
-    int bottom = -1;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-            if (qGray(shown.pixel(x, y)) < 60) {
-                if (top < 0) top = y;
-                bottom = y;
+            if ((shown.pixel(x, y) & 0xFFFFFF) == (Highlight() & 0xFFFFFF)) box |= QRect(x, y, 1, 1);
+    const QImage word = shown.copy(box);
+    const QRect wordInk = InkBox(word);
+    double best = 1.0;
+    for (int quarters = 0; quarters < 4 && !wordInk.isEmpty(); ++quarters) {
+        const QImage drawn = DrawnText(text, face, colour, quarters);
+        const QRect drawnInk = InkBox(drawn);
+        int inked = 0;
+        for (int y = drawnInk.top(); y <= drawnInk.bottom(); ++y)
+            for (int x = drawnInk.left(); x <= drawnInk.right(); ++x)
+                inked += Differs(drawn.pixel(x, y), Highlight()) ? 1 : 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint shift = drawnInk.topLeft() - wordInk.topLeft() + QPoint(dx, dy);
+                const QRect compared = wordInk.united(drawnInk.translated(-shift));
+                int differing = 0;
+                for (int y = compared.top(); y <= compared.bottom(); ++y)
+                    for (int x = compared.left(); x <= compared.right(); ++x) {
+                        const QPoint at(x, y);
+                        const QRgb inWord = word.rect().contains(at) ? word.pixel(at) : Highlight();
+                        const QRgb inDrawn =
+                            drawn.rect().contains(at + shift) ? drawn.pixel(at + shift) : Highlight();
+                        differing += Differs(inWord, inDrawn) ? 1 : 0;
+                    }
+                best = std::min(best, static_cast<double>(differing) / std::max(inked, 1));
             }
-    return top < 0 ? 0 : bottom - top + 1;
+    }
+    return best;
+}
+
+// Which two looks of the sample a case pastes: the one copied, the one it goes onto.
+using LookPair = bool (*)(const Look& copied, const Look& onto);
+
+struct PasteCase
+{
+    const char* name;
+    LookPair pair;
+};
+
+bool SameSize(const Look& copied, const Look& onto)
+{
+    return copied.face.size == onto.face.size;
+}
+
+const PasteCase kPasteCases[] = {
+    {"a heading onto its body",
+     [](const Look& copied, const Look& onto) {
+         return copied.story == onto.story && copied.face.size > onto.face.size;
+     }},
+    {"a look of the same size and slant in another colour",
+     [](const Look& copied, const Look& onto) {
+         return SameSize(copied, onto) && copied.face.italic == onto.face.italic &&
+                copied.face.bold == onto.face.bold && copied.colour != onto.colour;
+     }},
+    {"a slanted look of the same size onto an upright one",
+     [](const Look& copied, const Look& onto) {
+         return SameSize(copied, onto) && copied.face.italic && !onto.face.italic;
+     }},
+};
+
+void PrintTo(const PasteCase& pasted, std::ostream* out)
+{
+    *out << pasted.name;
 }
 
 class FrettlingWindowPasteStyleOnScreen : public FrettlingWindowMenus,
-                                          public ::testing::WithParamInterface<bool>
+                                          public ::testing::WithParamInterface<std::tuple<bool, PasteCase>>
 {
 protected:
     QString Language() const override
     {
-        return GetParam() ? QStringLiteral("de_DE") : QStringLiteral("en_US");
+        return std::get<0>(GetParam()) ? QStringLiteral("de_DE") : QStringLiteral("en_US");
     }
-    void DoubleClick(int32_t paragraph, int32_t offset)
+    void Show(const QString& story)
     {
+        const auto stories = assignment->cp_Stories();
+        if (stories->GetCurrentStory() && stories->GetCurrentStory()->cp_ID() == story) return;
+        stories->SelectStoryByID(Variant(story));
+        QApplication::processEvents();
+    }
+    // The looks of the sample's stories with text, each story shown in turn.
+    std::vector<Look> SampleLooks()
+    {
+        std::vector<Look> looks;
+        const auto stories = assignment->cp_Stories();
+        for (const VizuDataObjPtr& value : stories->GetDataValues()) {
+            const auto story = std::dynamic_pointer_cast<QMStory>(value);
+            if (!story || story->IsFrettledEmpty() || !story->IsValid()) continue;
+            Show(story->cp_ID());
+            const std::vector<Look> found = LooksOf(story->cp_ID(), *Frettled()->getDoc());
+            looks.insert(looks.end(), found.begin(), found.end());
+        }
+        return looks;
+    }
+    void DoubleClick(const Look& look)
+    {
+        Show(look.story);
         QMEditField* field = Frettled();
-        const QPoint point = qmtest::GapPoint(*field, paragraph, offset);
+        Focus(field);
+        field->getDoc()->setInsertionPoint(look.paragraph, look.offset, false);
+        field->scrollToCaret();
+        field->update(true, true, 0);
+        const QPoint point = qmtest::GapPoint(*field, look.paragraph, look.offset);
         QTest::mouseClick(field, Qt::LeftButton, {}, point);
         QTest::mouseDClick(field, Qt::LeftButton, {}, point);
         QTest::mouseRelease(field, Qt::LeftButton, {}, point);
     }
     void Shot(const char* step) const
     {
-        windowtest::SaveScreenshot(QStringLiteral("FrettlingWindow_PasteStyle_%1_%2")
-                                       .arg(QLatin1String(step), GetParam() ? "de" : "en"),
+        windowtest::SaveScreenshot(QStringLiteral("FrettlingWindow_PasteStyle_%1_%2_%3")
+                                       .arg(QString::fromLatin1(std::get<1>(GetParam()).name)
+                                                .replace(QLatin1Char(' '), QLatin1Char('_')),
+                                            QLatin1String(step), std::get<0>(GetParam()) ? "de" : "en"),
                                    window->frameGeometry());
     }
 };
 
-// A heading's style copied and pasted onto a body word by the keys, undone
-// and redone by the keys: each time the selected word is drawn at once in
-// the face it now has, as the platform draws the word in that face, and still
-// so once the field has told the window of the change.
+// A style copied from one look of the sample and pasted onto a word of another
+// by the keys, undone and redone by the keys: each time the selected word is
+// drawn at once as the platform draws it in the look it now has, not in the
+// other, and still so once the field has told the window of the change.
 TEST_P(FrettlingWindowPasteStyleOnScreen, EachStepDrawsTheWordInItsFaceAtOnce)
 {
     SKIP_WITHOUT_X_SERVER();
+    const PasteCase& pasted = std::get<1>(GetParam());
+    const std::vector<Look> looks = SampleLooks();
     QMEditField* field = Frettled();
-    Focus(field);
-    FTDocument& document = *field->getDoc();
-    ASSERT_GE(document.getParagraphCount(), 2);
-    const auto firstRun = [&](int32_t paragraph) {
-        return std::dynamic_pointer_cast<FTStyleRun>(document.getParagraph(paragraph)->getItem(0));
+    const auto drawnDiffer = [&](const Look& a, const Look& b) {
+        const QImage first = DrawnText(a.word, DrawnFace(*field, a), a.colour, 0);
+        const QImage second = DrawnText(a.word, DrawnFace(*field, b), b.colour, 0);
+        return first != second;
     };
-    const std::shared_ptr<FTStyleRun> heading = firstRun(0);
-    const std::shared_ptr<FTStyleRun> body = firstRun(1);
-    ASSERT_TRUE(heading && body);
-    ASSERT_NE(heading->fontSize(), body->fontSize()) << "the story's heading and body look alike";
-    // The body's second word, as the platform draws it in each face.
-    const QString word = document.getParagraph(1)->getText(false).section(QLatin1Char(' '), 1, 1);
-    ASSERT_FALSE(word.isEmpty());
-    const int inHeading = qCeil(QFontMetricsF(DrawnFace(*field, *heading)).tightBoundingRect(word).height());
-    const int inBody = qCeil(QFontMetricsF(DrawnFace(*field, *body)).tightBoundingRect(word).height());
-    const auto drawnIn = [&](int expected) {
-        const int height = SelectedInkHeight(*field);
-        return height <= expected && height >= expected - 2;
+    const Look* copied = nullptr;
+    const Look* onto = nullptr;
+    for (const Look& a : looks)
+        for (const Look& b : looks)
+            if (!copied && a.style != b.style && pasted.pair(a, b) && drawnDiffer(b, a)) {
+                copied = &a;
+                onto = &b;
+            }
+    ASSERT_TRUE(copied && onto) << "the sample has no looks for " << pasted.name;
+    const auto drawnIn = [&](const Look& look, const Look& other) {
+        const double in = Mismatch(*field, onto->word, DrawnFace(*field, look), look.colour);
+        const double inOther = Mismatch(*field, onto->word, DrawnFace(*field, other), other.colour);
+        return ::testing::AssertionResult(in < 0.1 && in < inOther)
+               << "differs from the drawing in its look by " << in << ", in the other by " << inOther;
     };
 
-    DoubleClick(0, 2);
+    DoubleClick(*copied);
     QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    DoubleClick(1, static_cast<int32_t>(word.size()) / 2 +
-                       document.getParagraph(1)->getText(false).indexOf(word));
+    DoubleClick(*onto);
+    FTDocument& document = *field->getDoc();
     FTInsertionOffsetPtr from;
     FTInsertionOffsetPtr to;
     document.getSelectionRange(from, to);
-    ASSERT_EQ(document.getText(from.get(), to.get()), word);
-    ASSERT_TRUE(drawnIn(inBody)) << SelectedInkHeight(*field) << " rows, in the body " << inBody;
+    ASSERT_EQ(document.getText(from.get(), to.get()), onto->word);
+    ASSERT_TRUE(drawnIn(*onto, *copied));
 
     const struct
     {
         const char* name;
         Qt::KeyboardModifiers modifiers;
         Qt::Key key;
-        int face;
+        bool copiedLook;
     } steps[] = {
-        {"pasted", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_V, inHeading},
-        {"undone", Qt::ControlModifier, Qt::Key_Z, inBody},
-        {"redone", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, inHeading},
-        {"undone_again", Qt::ControlModifier, Qt::Key_Z, inBody},
-        {"redone_again", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, inHeading},
+        {"pasted", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_V, true},
+        {"undone", Qt::ControlModifier, Qt::Key_Z, false},
+        {"redone", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, true},
+        {"undone_again", Qt::ControlModifier, Qt::Key_Z, false},
+        {"redone_again", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, true},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
+        const Look& look = step.copiedLook ? *copied : *onto;
+        const Look& other = step.copiedLook ? *onto : *copied;
         QTest::keyClick(field, step.key, step.modifiers);
         EXPECT_TRUE(document.isSelected(false));
-        EXPECT_TRUE(drawnIn(step.face)) << SelectedInkHeight(*field) << " rows, in the face " << step.face;
+        EXPECT_TRUE(drawnIn(look, other));
         // The field tells the window of the change after a pause.
         ASSERT_TRUE(WaitFor([&] { return !field->textTimer()->isActive(); }));
-        EXPECT_TRUE(drawnIn(step.face)) << SelectedInkHeight(*field) << " rows, in the face " << step.face;
+        EXPECT_TRUE(drawnIn(look, other));
         Shot(step.name);
     }
     window->MenuBarView()->Update();
     EXPECT_TRUE(window->EditUndo()->Enabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FrettlingWindowPasteStyleOnScreen, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? std::string("de") : std::string("en"); });
+INSTANTIATE_TEST_SUITE_P(LanguagesAndLooks, FrettlingWindowPasteStyleOnScreen,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kPasteCases)),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param) ? "de_" : "en_";
+                             for (const char c : std::string(std::get<1>(info.param).name))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 class FrettlingKeyboardOnScreen : public FrettlingWindowMenus
 {
