@@ -6,6 +6,7 @@
 // the suite skips itself; the program's "_on_screen" test runs it.
 
 #include "common/GuiTestHelpers.h"
+#include "common/TextPoints.h"
 #include "textkit/control/FormattedTextWidget.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
@@ -99,16 +100,6 @@ protected:
                                             window->frameGeometry());
         EXPECT_FALSE(path.isEmpty()) << state.toStdString();
     }
-    // The control point at a text position.
-    static QPoint At(FormattedTextWidget& control, int32_t paragraph, int32_t offset)
-    {
-        FTDocument& document = *control.getDoc();
-        const FTInsertionOffsetPtr caret = document.getInsertionOffset();
-        document.setInsertionPoint(paragraph, offset, true);
-        const QRect rectangle = control.inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        document.setInsertionPoint(caret.get(), true);
-        return {rectangle.x(), rectangle.y() + rectangle.height() / 2};
-    }
     void SelectWord(FormattedTextWidget& control) const
     {
         const int32_t start = static_cast<int32_t>(QString::fromUtf8(GetParam().story).indexOf(' ')) + 1;
@@ -182,8 +173,8 @@ TEST_P(TextControlClipboardOnScreen, ASelectionDraggedIntoTheOtherControl)
     left->changeBoldStyle();
     const QString source = left->getDoc()->getXML();
     const int32_t start = static_cast<int32_t>(QString::fromUtf8(GetParam().story).indexOf(' ')) + 1;
-    const QPoint from = left->mapToGlobal(At(*left, 0, start + 2));
-    const QPoint to = right->mapToGlobal(At(*right, 0, 3));
+    const QPoint from = left->mapToGlobal(qmtest::GapPoint(*left, 0, start + 2));
+    const QPoint to = right->mapToGlobal(qmtest::GapPoint(*right, 0, 3));
     // xdotool moves in the screen's pixels: the points times the pixel ratio.
     const qreal ratio = left->devicePixelRatioF();
     const auto move = [ratio](const QPoint& p) {
