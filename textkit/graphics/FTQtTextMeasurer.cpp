@@ -2,6 +2,7 @@
 
 #include "textkit/base/FTUtilities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <QGlyphRun>
 #include <QMutexLocker>
 #include <QRawFont>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtMath>
 #include <utility>
@@ -27,44 +29,97 @@ constexpr qsizetype kMaxCachedPairs = 1 << 15;
 constexpr int kMaxLatinPairRows = 4096;
 constexpr char32_t kLatinEnd = 256;
 
-// Where a text may be cut into pieces set one after the other without moving
-// a character: between two characters that run left to right, which a line
-// set left to right keeps in place whatever stands around them. A text that
-// embeds, overrides or isolates directions is never cut.
-std::vector<qsizetype> PieceStarts(const QString& text)
+// Where a glyph begins past where another begins: less is the same place.
+constexpr double kSamePen = 1.0 / 128.0;
+
+// The units that begin a character (the platform's grapheme boundaries),
+// the text's length last.
+std::vector<qsizetype> CharacterStarts(const QString& text)
 {
     std::vector<qsizetype> starts{0};
-    bool before = false;
-    for (qsizetype unit = 0; unit < text.size(); ++unit) {
-        switch (text.at(unit).direction()) {
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirPDF:
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-        case QChar::DirPDI:
-            return {0};
-        case QChar::DirL: {
-            if (before && !text.at(unit).isLowSurrogate()) starts.push_back(unit);
-            before = true;
-            break;
-        }
-        default:
-            before = false;
-            break;
-        }
-    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        starts.push_back(at);
+    if (starts.back() != text.size()) starts.push_back(text.size());
     return starts;
 }
 
-// The places of a piece that runs right to left somewhere, as the platform
-// sets it on one line left to right; its width.
-double SetPiece(const QFont& font, const QString& piece, double x, FTCharacterPlace* places)
+// The glyphs that set one unit (those of its cluster) as the line placed
+// them: the first, which moves the pen (the marks set on it do not), and
+// the extent of the others.
+struct SetUnit
 {
-    QTextLayout layout(piece, font);
+    bool found = false;
+    bool rightToLeft = false;
+    double pen = 0.0;
+    double advance = 0.0;
+    double left = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+};
+
+SetUnit GlyphsOf(const QTextLine& line, qsizetype unit)
+{
+    SetUnit set;
+    for (const QGlyphRun& run : line.glyphRuns(static_cast<int>(unit), 1)) {
+        const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+        for (qsizetype g = 0; g < positions.size() && g < advances.size(); ++g) {
+            const double x = positions[g].x();
+            set.left = std::min(set.left, x);
+            if (!set.found) {
+                set.found = true;
+                set.rightToLeft = run.isRightToLeft();
+                set.pen = x;
+                set.advance = advances[g].x();
+            } else {
+                set.right = std::max(set.right, x + advances[g].x());
+            }
+        }
+    }
+    return set;
+}
+
+// The characters of one ligature (a glyph that several set) share its
+// width in the order they run, by their units, as the platform's own
+// cursor divides it.
+void SpreadLigatures(const QString& text, std::vector<FTCharacterPlace>& places)
+{
+    const std::vector<qsizetype> starts = CharacterStarts(text);
+    const auto same = [&places](qsizetype a, qsizetype b) {
+        const FTCharacterPlace& one = places[static_cast<size_t>(a)];
+        const FTCharacterPlace& other = places[static_cast<size_t>(b)];
+        return one.left == other.left && one.right == other.right && one.rightToLeft == other.rightToLeft;
+    };
+    for (size_t first = 0; first + 1 < starts.size();) {
+        size_t end = first + 1;
+        while (end + 1 < starts.size() && same(starts[first], starts[end]))
+            ++end;
+        if (end - first > 1) {
+            const FTCharacterPlace whole = places[static_cast<size_t>(starts[first])];
+            const auto units = static_cast<double>(starts[end] - starts[first]);
+            const auto at = [&](qsizetype unit) {
+                const double share =
+                    (whole.right - whole.left) * static_cast<double>(unit - starts[first]) / units;
+                return whole.rightToLeft ? whole.right - share : whole.left + share;
+            };
+            for (size_t index = first; index < end; ++index) {
+                const double from = at(starts[index]);
+                const double to = at(starts[index + 1]);
+                for (qsizetype unit = starts[index]; unit < starts[index + 1]; ++unit)
+                    places[static_cast<size_t>(unit)] = {std::min(from, to), std::max(from, to),
+                                                         whole.rightToLeft};
+            }
+        }
+        first = end;
+    }
+}
+
+// The text set on one line left to right as drawing it sets it: each unit
+// at the place of its cluster's glyphs, running the way they run, and
+// ending where the glyph drawn after it begins (kerning moves that).
+std::vector<FTCharacterPlace> SetWhole(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
     layout.setTextOption(option);
@@ -73,26 +128,38 @@ double SetPiece(const QFont& font, const QString& piece, double x, FTCharacterPl
     QTextLine line = layout.createLine();
     line.setLineWidth(std::numeric_limits<float>::max());
     layout.endLayout();
-    for (qsizetype unit = 0; unit < piece.size(); ++unit) {
-        double left = std::numeric_limits<double>::max();
-        double right = std::numeric_limits<double>::lowest();
-        bool rightToLeft = false;
-        // The glyphs of the unit's cluster.
-        for (const QGlyphRun& run : line.glyphRuns(static_cast<int>(unit), 1)) {
-            const QList<QPointF> positions = run.positions();
-            const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
-            rightToLeft = run.isRightToLeft();
-            for (qsizetype g = 0; g < positions.size() && g < advances.size(); ++g) {
-                left = std::min(left, positions[g].x());
-                right = std::max(right, positions[g].x() + advances[g].x());
-            }
-        }
-        // A unit of no glyph of its own (a control character) stands where
-        // the one before it ends.
-        if (left > right) left = right = unit > 0 ? places[unit - 1].right - x : 0.0;
-        places[unit] = {x + left, x + right, rightToLeft};
+
+    std::vector<SetUnit> units;
+    units.reserve(static_cast<size_t>(text.size()));
+    std::vector<double> pens;
+    for (qsizetype unit = 0; unit < text.size(); ++unit) {
+        // The second unit of a cluster is set by the same glyphs.
+        if (unit > 0 && text.at(unit).isLowSurrogate() && text.at(unit - 1).isHighSurrogate())
+            units.push_back(units.back());
+        else
+            units.push_back(GlyphsOf(line, unit));
+        if (units.back().found && units.back().advance > 0.0) pens.push_back(units.back().pen);
     }
-    return line.naturalTextWidth();
+    std::sort(pens.begin(), pens.end());
+
+    std::vector<FTCharacterPlace> places(static_cast<size_t>(text.size()));
+    for (size_t unit = 0; unit < units.size(); ++unit) {
+        const SetUnit& set = units[unit];
+        if (!set.found) {
+            // A unit of no glyph of its own (a control character) stands
+            // where the one before it ends.
+            const FTCharacterPlace before = unit > 0 ? places[unit - 1] : FTCharacterPlace{};
+            const double end = before.rightToLeft ? before.left : before.right;
+            places[unit] = {end, end, before.rightToLeft};
+            continue;
+        }
+        double penEnd = set.pen + set.advance;
+        const auto next = std::upper_bound(pens.begin(), pens.end(), set.pen + kSamePen);
+        if (set.advance > 0.0 && next != pens.end() && *next < set.pen + 2.0 * set.advance) penEnd = *next;
+        places[unit] = {set.left, std::max(penEnd, set.right), set.rightToLeft};
+    }
+    SpreadLigatures(text, places);
+    return places;
 }
 
 } // namespace
@@ -111,31 +178,7 @@ FTQtTextMeasurer::FTQtTextMeasurer(PlatformAdvance platformAdvance)
 std::vector<FTCharacterPlace> FTQtTextMeasurer::characterPlaces(const FTFont& font, const QString& text) const
 {
     if (!runsRightToLeft(text)) return FTTextMeasurer::characterPlaces(font, text);
-    const QFont qfont = makeFont(font);
-    std::vector<FTCharacterPlace> places(static_cast<size_t>(text.size()));
-    std::vector<qsizetype> starts = PieceStarts(text);
-    starts.push_back(text.size());
-    double x = 0.0;
-    // Pieces that run left to right throughout are joined and set from the advances.
-    for (size_t index = 0; index + 1 < starts.size();) {
-        const qsizetype start = starts[index];
-        qsizetype end = starts[++index];
-        const bool turned = runsRightToLeft(text.mid(start, end - start));
-        while (!turned && index + 1 < starts.size() &&
-               !runsRightToLeft(text.mid(end, starts[index + 1] - end)))
-            end = starts[++index];
-        const QString piece = text.mid(start, end - start);
-        FTCharacterPlace* into = places.data() + start;
-        if (turned) {
-            x += SetPiece(qfont, piece, x, into);
-            continue;
-        }
-        const std::vector<FTCharacterPlace> set = FTTextMeasurer::characterPlaces(font, piece);
-        for (size_t unit = 0; unit < set.size(); ++unit)
-            into[unit] = {x + set[unit].left, x + set[unit].right, false};
-        if (!set.empty()) x = into[set.size() - 1].right;
-    }
-    return places;
+    return SetWhole(makeFont(font), text);
 }
 
 QFont FTQtTextMeasurer::makeFont(const FTFont& font)

@@ -32,7 +32,8 @@ public:
     // neighbours, both measured once per font and kept.
     FTTextAdvances advances(const FTFont& font, const QString& text) const override;
     // A text that runs right to left anywhere as the platform's text layout
-    // sets it, left to right as a whole; any other from the advances.
+    // sets it whole, left to right, as drawing sets it; any other from the
+    // advances.
     std::vector<FTCharacterPlace> characterPlaces(const FTFont& font, const QString& text) const override;
 
     // The font the kit draws and measures with: the font's family (the kit's

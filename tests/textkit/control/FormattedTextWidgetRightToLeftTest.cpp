@@ -376,9 +376,10 @@ TEST_F(FormattedTextWidgetRightToLeftTest, PressesTakeTheCaretOfTheStretchUnderT
     // the character before it ends, and where the one after it begins), and
     // two carets stand at each end: the logical start of the turned word
     // (after the blank before it) and its end. A press takes the caret that
-    // stands nearest, of two at one place the one that the letter under the
-    // pointer leaves, past the line's end the one drawn there; a drag on one
-    // line selects the letters drawn between the carets under its two ends.
+    // stands nearest, of two at one place the one at the side of the letter
+    // under the pointer, past the line's end the line's end (its caret drawn
+    // at that end); a drag on one line selects the letters drawn between the
+    // carets under its two ends.
     enum Gesture { Drag, DoubleClick };
     enum Of { Caret, LeftOf, RightOf, PastEnd };
     struct Place
@@ -528,12 +529,14 @@ TEST_F(FormattedTextWidgetRightToLeftTest, PressesTakeTheCaretOfTheStretchUnderT
          {6, 0},
          {0, 10, PastEnd},
          "ab [\u0645\u0631\u062d]\u0628\u0627"},
-        {"a click past the line's end: the caret drawn there",
+        // Where a letter typed then is drawn at the click: the line's end,
+        // its caret drawn at the line's right end.
+        {"a click past the line's end: the line's end",
          "ab \u0645\u0631\u062d\u0628\u0627",
          Drag,
          {0, 10, PastEnd},
          {0, 10, PastEnd},
-         "ab |\u0645\u0631\u062d\u0628\u0627"},
+         "ab \u0645\u0631\u062d\u0628\u0627|"},
         {"a Hebrew word ending a German line dragged over to past its end",
          "Die F\u00e4hre \u05e9\u05dc\u05d5\u05dd",
          Drag,
