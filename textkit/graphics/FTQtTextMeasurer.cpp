@@ -45,8 +45,9 @@ std::vector<qsizetype> CharacterStarts(const QString& text)
 }
 
 // The glyphs that set one unit (those of its cluster) as the line placed
-// them: the first, which moves the pen (the marks set on it do not), and
-// the extent of the others.
+// them: the first, which moves the pen, and the extent of the others that
+// advance it (a mark set on a letter may hang past it, but the caret stands
+// where the pen moved).
 struct SetUnit
 {
     bool found = false;
@@ -65,18 +66,46 @@ SetUnit GlyphsOf(const QTextLine& line, qsizetype unit)
         const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
         for (qsizetype g = 0; g < positions.size() && g < advances.size(); ++g) {
             const double x = positions[g].x();
-            set.left = std::min(set.left, x);
-            if (!set.found) {
+            const bool first = !set.found;
+            if (first) {
                 set.found = true;
                 set.rightToLeft = run.isRightToLeft();
                 set.pen = x;
                 set.advance = advances[g].x();
-            } else {
-                set.right = std::max(set.right, x + advances[g].x());
             }
+            if (first || advances[g].x() > 0.0) set.left = std::min(set.left, x);
+            if (!first && advances[g].x() > 0.0) set.right = std::max(set.right, x + advances[g].x());
         }
     }
     return set;
+}
+
+// A mark or joiner of a character stands with what it is set on: they
+// share their glyphs' extent and the direction of the letter. A unit of the
+// character that the font sets apart (a modifier of another script) keeps
+// its own place.
+void JoinMarks(const QString& text, std::vector<FTCharacterPlace>& places)
+{
+    const auto joins = [&text](qsizetype unit) {
+        const QChar c = text.at(unit);
+        return c.isMark() || c.direction() == QChar::DirBN || c.isLowSurrogate();
+    };
+    const std::vector<qsizetype> starts = CharacterStarts(text);
+    for (size_t index = 0; index + 1 < starts.size(); ++index) {
+        qsizetype base = starts[index];
+        for (qsizetype unit = base + 1; unit < starts[index + 1]; ++unit) {
+            if (!joins(unit)) {
+                base = unit;
+                continue;
+            }
+            const FTCharacterPlace& on = places[static_cast<size_t>(base)];
+            const FTCharacterPlace& mark = places[static_cast<size_t>(unit)];
+            const FTCharacterPlace joined{std::min(on.left, mark.left), std::max(on.right, mark.right),
+                                          on.rightToLeft};
+            for (qsizetype at = base; at <= unit; ++at)
+                places[static_cast<size_t>(at)] = joined;
+        }
+    }
 }
 
 // The characters of one ligature (a glyph that several set) share its
@@ -158,6 +187,7 @@ std::vector<FTCharacterPlace> SetWhole(const QFont& font, const QString& text)
         if (set.advance > 0.0 && next != pens.end() && *next < set.pen + 2.0 * set.advance) penEnd = *next;
         places[unit] = {set.left, std::max(penEnd, set.right), set.rightToLeft};
     }
+    JoinMarks(text, places);
     SpreadLigatures(text, places);
     return places;
 }

@@ -67,8 +67,10 @@ void FTDocument::moveToLine(const FTParagraph& paragraph, int32_t line, int32_t 
     insertionPoint->setInsertionPoint(&paragraph, offset, false, false);
     // At the line's start the caret shows there, also after a soft break;
     // where the text turns direction, the caret found may stand at the front
-    // of the character after it.
-    insertionPoint->setBias(inLine <= 0 || leading);
+    // of the character after it (and a line that begins turned does not
+    // begin at its left).
+    const bool lineStart = offset == (line == 0 ? 0 : paragraph.getLineLength(0, line - 1));
+    insertionPoint->setBias(leading || (inLine <= 0 && lineStart));
 }
 
 void FTDocument::moveInsertionPointInCurrentLine(int32_t x, double scale)

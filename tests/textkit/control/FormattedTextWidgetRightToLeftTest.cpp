@@ -19,10 +19,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGlyphRun>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <set>
 
 namespace {
 
@@ -675,6 +677,345 @@ TEST_F(FormattedTextWidgetRightToLeftTest, DownTakesTheCaretDrawnNearestItsColum
             ASSERT_EQ(control->getDoc()->getInsertionOffset()->paragraph, 1);
             const auto [caret, nearest] = CaretAndNearest(below, from.x());
             EXPECT_LE(caret, nearest + 1) << view.name << ": Down from " << offset;
+        }
+    }
+}
+
+// ---- Mixed lines, letter by letter ----------------------------------------------------
+
+// A letter (grapheme cluster) as the platform lays its line out on one line
+// left to right: its offsets, the extent of its glyphs that advance (a mark
+// set on it does not) and which way they run; the letters of a ligature (one
+// glyph) divided where the layout's own cursor stands between them.
+struct LaidLetter
+{
+    int32_t first = 0;
+    int32_t end = 0;
+    double left = 0.0;
+    double right = 0.0;
+    bool rightToLeft = false;
+
+    double front() const { return rightToLeft ? right : left; }
+    double back() const { return rightToLeft ? left : right; }
+};
+
+QFont TextFont(double scale)
+{
+    return FTQtTextMeasurer::makeFont(
+        FTFont{QString(), static_cast<int>(std::lround(12 * scale)), false, false});
+}
+
+std::vector<LaidLetter> LaidOut(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(10000);
+    layout.endLayout();
+    std::vector<LaidLetter> letters;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype from = 0, to = finder.toNextBoundary(); to > 0; from = to, to = finder.toNextBoundary()) {
+        LaidLetter letter{static_cast<int32_t>(from), static_cast<int32_t>(to),
+                          std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+        const QList<QGlyphRun> runs = line.glyphRuns(static_cast<int>(from), static_cast<int>(to - from));
+        for (const QGlyphRun& run : runs) {
+            const QList<QPointF> positions = run.positions();
+            const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+            if (&run == &runs.front()) letter.rightToLeft = run.isRightToLeft();
+            for (qsizetype g = 0; g < positions.size() && g < advances.size(); ++g) {
+                if (advances[g].x() <= 0.0) continue;
+                letter.left = std::min(letter.left, positions[g].x());
+                letter.right = std::max(letter.right, positions[g].x() + advances[g].x());
+            }
+        }
+        if (letter.left > letter.right) {
+            const double x = runs.isEmpty() || runs.front().positions().isEmpty()
+                                 ? (letters.empty() ? 0.0 : letters.back().back())
+                                 : runs.front().positions().front().x();
+            letter.left = letter.right = x;
+        }
+        letters.push_back(letter);
+    }
+    for (size_t first = 0; first < letters.size();) {
+        size_t end = first + 1;
+        while (end < letters.size() && letters[end].left == letters[first].left &&
+               letters[end].right == letters[first].right)
+            ++end;
+        for (size_t k = first + 1; k < end; ++k) {
+            const auto cut = line.cursorToX(letters[k].first);
+            (letters[k].rightToLeft ? letters[k - 1].left : letters[k - 1].right) = cut;
+            (letters[k].rightToLeft ? letters[k].right : letters[k].left) = cut;
+        }
+        first = end;
+    }
+    return letters;
+}
+
+// The columns that hold ink darker than half grey in the rows.
+std::set<int> InkColumns(const QImage& image, int top, int bottom)
+{
+    std::set<int> columns;
+    for (int y = std::max(top, 0); y <= std::min(bottom, image.height() - 1); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) columns.insert(x);
+    return columns;
+}
+
+// The ink of the text as its layout draws it from x 0.
+std::set<int> LaidOutInk(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(10000);
+    layout.endLayout();
+    QImage picture(static_cast<int>(line.naturalTextWidth()) + 40, static_cast<int>(line.height()) + 20,
+                   QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setPen(Qt::black);
+        layout.draw(&painter, QPointF(20, 10));
+    }
+    std::set<int> columns;
+    for (const int x : InkColumns(picture, 0, picture.height() - 1))
+        columns.insert(x - 20);
+    return columns;
+}
+
+// A word: letters and digits, and any character beyond ASCII; blanks and
+// ASCII punctuation part words.
+bool PartsWords(const QString& text, const LaidLetter& letter)
+{
+    const QChar c = text.at(letter.first);
+    return c.unicode() < 128 && !c.isLetterOrNumber();
+}
+
+TEST_F(FormattedTextWidgetRightToLeftTest,
+       EveryLetterOfAMixedLineHasItsCaretsPressesWordAndHighlightWhereDrawn)
+{
+    // Each line between two rows of narrow Latin letters, in every view the
+    // control offers, against the platform's layout of the line in the same
+    // font: the line is drawn as laid out; each letter has a caret of the
+    // offset before it at its front and of the offset after it at its back;
+    // a press two pixels inside either side of a letter leaves the caret
+    // drawn at that side; a double click on a letter selects its word; a
+    // word's highlight covers its letters and nothing else; Down and Up from
+    // every caret of the rows above and below onto the line leave the caret
+    // at the letter's edge nearest the column.
+    const char* const lines[] = {
+        "ab \u05e9\u05dc\u05d5\u05dd 2024 cd",
+        "\u0646\u0635 \u0639\u0631\u0628\u064a 12\u00e9t\u00e9 ferry",
+        "x \u0661\u0662 \u0663\u0664 y",
+        "\u05d9\u05e8\u05d5\u05e9\u05dc\u05d9\u05dd ( 3.5 \u00fcber ) ok",
+        "caf\u00e9 \u05e2\u05d5\u05dc\u05dd \u05e9\u05dc\u05d5\u05dd 3.5",
+        "2024 \u0627\u0644\u0639\u0631\u0628\u064a\u0629 2024",
+        "ab \u0633\u0644\u0627\u0645 cd",
+        "\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd \u05e2\u05d5\u05b9\u05dc\u05b8\u05dd ab",
+        "\u0645\u064e\u0631\u0652\u062d\u064e\u0628\u064b\u0627 x \u0643\u0650\u062a\u064e\u0627\u0628\u064c "
+        "\u0664\u0665\u0666 z",
+        "Die F\u00e4hre \u05e9\u05dc\u05d5\u05dd",
+        "ab \u0645\u0631\u062d\u0628\u0627",
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(TestControl&)> set;
+        double scale;
+    } views[] = {
+        {"edit", [](TestControl& c) { c.setEditViewMode(0.01); }, 1.0},
+        {"page",
+         [](TestControl& c) {
+             c.setPageViewMode();
+             c.setScale(1.0, true);
+             c.setMargins(0.25, 0.25, 0.25, 0.25);
+         },
+         1.0},
+        {"wrap-off",
+         [](TestControl& c) {
+             c.setNormalViewMode();
+             c.setScale(1.0, true);
+             c.setMargins(0.25, 0.25, 0.25, 0.25);
+         },
+         1.0},
+        {"single", [](TestControl& c) { c.setSingleViewMode(0.25); }, 1.0},
+        {"page at 200 %",
+         [](TestControl& c) {
+             c.setPageViewMode();
+             c.setMargins(0.25, 0.25, 0.25, 0.25);
+             c.setScale(2.0, true);
+         },
+         2.0},
+    };
+    constexpr int kInside = 2;
+    constexpr int kNarrowest = 2 * kInside + 2;
+    constexpr double kPlaced = 1.5;
+    const auto caretX = [this] { return control->inputMethodQuery(Qt::ImCursorRectangle).toRect().x(); };
+    const auto caretsOf = [&](int32_t offset) {
+        std::vector<int> xs;
+        for (const bool bias : {false, true}) {
+            const FTInsertionOffset place(control->getDoc(), 1, offset, bias);
+            control->getDoc()->setInsertionPoint(&place, true);
+            xs.push_back(caretX());
+        }
+        return xs;
+    };
+    const auto near = [](const std::vector<int>& xs, double x) {
+        return std::any_of(xs.begin(), xs.end(), [x](int at) { return std::abs(at - x) <= kPlaced; });
+    };
+    for (const auto& view : views) {
+        view.set(*control);
+        const QFont font = TextFont(view.scale);
+        const int i = static_cast<int>(std::ceil(LaidOut(QStringLiteral("i"), font).front().right));
+        for (const char* line : lines) {
+            const QString text = QString::fromUtf8(line);
+            const std::vector<LaidLetter> letters = LaidOut(text, font);
+            double lineRight = 0.0;
+            for (const LaidLetter& letter : letters)
+                lineRight = std::max(lineRight, letter.right);
+            // Rows of narrow letters reaching well past the line's end.
+            const QString row(static_cast<int>(lineRight) / i + 8, QLatin1Char('i'));
+            Load(*control, row + QLatin1Char('\n') + text + QLatin1Char('\n') + row + QLatin1Char('|'));
+            control->update(true, true, 0);
+            const QString where = QStringLiteral("%1 view, '%2'").arg(QLatin1String(view.name), text);
+            const auto fail = [&](const QString& what) {
+                ADD_FAILURE() << where.toStdString() << ": " << what.toStdString();
+            };
+            // The rows begin where the line begins.
+            const int origin = At(*control, 0, 0).x();
+            const int y = At(*control, 1, 0).y();
+            const QRect band = [&] {
+                const FTInsertionOffset place(control->getDoc(), 1, 0, true);
+                control->getDoc()->setInsertionPoint(&place, true);
+                return control->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            }();
+            {
+                // Drawn as laid out.
+                control->getDoc()->setInsertionPoint(2, row.size(), true);
+                control->update(true, true, 0);
+                const std::set<int> drawn = InkColumns(control->grab().toImage(), band.top(), band.bottom());
+                std::set<int> laid;
+                for (const int x : LaidOutInk(text, font))
+                    laid.insert(x + origin);
+                if (drawn != laid) fail(QStringLiteral("the line is not drawn as its layout draws it"));
+            }
+            for (const LaidLetter& letter : letters) {
+                const QString name = QStringLiteral("the letter at %1").arg(letter.first);
+                if (!near(caretsOf(letter.first), origin + letter.front()))
+                    fail(name + QStringLiteral(": no caret before it at its front"));
+                if (!near(caretsOf(letter.end), origin + letter.back()))
+                    fail(name + QStringLiteral(": no caret behind it at its back"));
+                if (letter.right - letter.left < kNarrowest) continue;
+                for (const bool leftSide : {true, false}) {
+                    const int x = static_cast<int>(
+                        std::lround(origin + (leftSide ? letter.left + kInside : letter.right - kInside)));
+                    const bool front = leftSide != letter.rightToLeft;
+                    ticks += 1000;
+                    QTest::mouseClick(control.get(), Qt::LeftButton, {}, QPoint(x, y));
+                    const FTInsertionOffsetPtr caret = control->getDoc()->getInsertionOffset();
+                    const double side = origin + (front ? letter.front() : letter.back());
+                    // Behind the paragraph's last letter also behind its end mark.
+                    const int32_t offset = std::min(caret->offset, static_cast<int32_t>(text.size()));
+                    if (caret->paragraph != 1 || offset != (front ? letter.first : letter.end) ||
+                        std::abs(caretX() - side) > kPlaced)
+                        fail(name + QStringLiteral(": a press %1 px inside its %2 left the caret at %3 "
+                                                   "(drawn at %4, its side at %5)")
+                                        .arg(kInside)
+                                        .arg(leftSide ? QStringLiteral("left") : QStringLiteral("right"))
+                                        .arg(caret->offset)
+                                        .arg(caretX() - origin)
+                                        .arg(side - origin));
+                }
+            }
+            // Words: a double click on each of its letters selects it, and
+            // its highlight covers its letters.
+            for (size_t first = 0; first < letters.size();) {
+                if (PartsWords(text, letters[first])) {
+                    ++first;
+                    continue;
+                }
+                size_t end = first;
+                while (end < letters.size() && !PartsWords(text, letters[end]))
+                    ++end;
+                const QString word =
+                    text.mid(letters[first].first, letters[end - 1].end - letters[first].first);
+                for (size_t k = first; k < end; ++k) {
+                    const QPoint middle(static_cast<int>(origin + (letters[k].left + letters[k].right) / 2),
+                                        y);
+                    ticks += 1000;
+                    QTest::mouseClick(control.get(), Qt::LeftButton, {}, middle);
+                    QTest::mouseClick(control.get(), Qt::LeftButton, {}, middle);
+                    FTInsertionOffsetPtr from;
+                    FTInsertionOffsetPtr to;
+                    control->getDoc()->getSelectionRange(from, to);
+                    const QString selected = control->getDoc()->isSelected(false)
+                                                 ? control->getDoc()->getText(from.get(), to.get())
+                                                 : QString();
+                    if (selected != word)
+                        fail(QStringLiteral("a double click on the letter at %1 selected '%2', not '%3'")
+                                 .arg(letters[k].first)
+                                 .arg(selected, word));
+                }
+                // Its highlight covers its letters, wherever each is drawn.
+                control->getDoc()->selectSegment(1, letters[first].first, 1, letters[end - 1].end);
+                control->update(true, true, 0);
+                const QImage shot = control->grab().toImage();
+                const auto inWord = [&](int x, double margin) {
+                    return std::any_of(
+                        letters.begin() + static_cast<qsizetype>(first),
+                        letters.begin() + static_cast<qsizetype>(end), [&](const LaidLetter& letter) {
+                            return x > origin + letter.left - margin && x < origin + letter.right + margin;
+                        });
+                };
+                const QRgb highlight = shot.pixel(
+                    static_cast<int>(origin + (letters[first].left + letters[first].right) / 2), band.top());
+                for (int x = origin - 4; x < origin + lineRight + 4; ++x) {
+                    const bool lit = shot.pixel(x, band.top()) == highlight;
+                    if (lit == inWord(x, -1.0) || lit == inWord(x, 1.0)) continue;
+                    fail(QStringLiteral("the highlight of '%1' %2 the column %3 px into the line")
+                             .arg(word, lit ? QStringLiteral("covers") : QStringLiteral("leaves"))
+                             .arg(x - origin));
+                    break;
+                }
+                control->getDoc()->deselectAll();
+                first = end;
+            }
+            // Down and Up onto the line from every caret of the rows: at the
+            // edge of a letter nearest the column.
+            std::vector<double> edges{lineRight};
+            for (const LaidLetter& letter : letters) {
+                edges.push_back(letter.left);
+                edges.push_back(letter.right);
+            }
+            for (const auto& [from, key] : {std::pair{0, Qt::Key_Down}, std::pair{2, Qt::Key_Up}}) {
+                for (int32_t offset = 0; offset <= row.size(); ++offset) {
+                    ticks += 1000;
+                    const QPoint column = At(*control, from, offset);
+                    QTest::mouseClick(control.get(), Qt::LeftButton, {}, column);
+                    QTest::keyClick(control.get(), key);
+                    double nearest = std::numeric_limits<double>::max();
+                    for (const double edge : edges)
+                        nearest = std::min(nearest, std::abs(origin + edge - column.x()));
+                    const int landed = caretX();
+                    const bool onEdge = std::any_of(edges.begin(), edges.end(), [&](double edge) {
+                        return std::abs(origin + edge - landed) <= kPlaced;
+                    });
+                    if (control->getDoc()->getInsertionOffset()->paragraph != 1 || !onEdge ||
+                        std::abs(landed - column.x()) > nearest + kPlaced) {
+                        fail(QStringLiteral("%1 from the column %2 px into the line left the caret at %3 px")
+                                 .arg(key == Qt::Key_Down ? QStringLiteral("Down") : QStringLiteral("Up"))
+                                 .arg(column.x() - origin)
+                                 .arg(landed - origin));
+                        break;
+                    }
+                }
+            }
         }
     }
 }
