@@ -797,6 +797,41 @@ bool PartsWords(const QString& text, const LaidLetter& letter)
     return c.unicode() < 128 && !c.isLetterOrNumber();
 }
 
+// Every view the control offers, one of them zoomed, with the scale it
+// sets text at.
+struct MixedView
+{
+    const char* name;
+    std::function<void(TestControl&)> set;
+    double scale;
+};
+
+const MixedView kMixedViews[] = {
+    {"edit", [](TestControl& c) { c.setEditViewMode(0.01); }, 1.0},
+    {"page",
+     [](TestControl& c) {
+         c.setPageViewMode();
+         c.setScale(1.0, true);
+         c.setMargins(0.25, 0.25, 0.25, 0.25);
+     },
+     1.0},
+    {"wrap-off",
+     [](TestControl& c) {
+         c.setNormalViewMode();
+         c.setScale(1.0, true);
+         c.setMargins(0.25, 0.25, 0.25, 0.25);
+     },
+     1.0},
+    {"single", [](TestControl& c) { c.setSingleViewMode(0.25); }, 1.0},
+    {"page at 200 %",
+     [](TestControl& c) {
+         c.setPageViewMode();
+         c.setMargins(0.25, 0.25, 0.25, 0.25);
+         c.setScale(2.0, true);
+     },
+     2.0},
+};
+
 TEST_F(FormattedTextWidgetRightToLeftTest,
        EveryLetterOfAMixedLineHasItsCaretsPressesWordAndHighlightWhereDrawn)
 {
@@ -823,36 +858,6 @@ TEST_F(FormattedTextWidgetRightToLeftTest,
         "Die F\u00e4hre \u05e9\u05dc\u05d5\u05dd",
         "ab \u0645\u0631\u062d\u0628\u0627",
     };
-    const struct
-    {
-        const char* name;
-        std::function<void(TestControl&)> set;
-        double scale;
-    } views[] = {
-        {"edit", [](TestControl& c) { c.setEditViewMode(0.01); }, 1.0},
-        {"page",
-         [](TestControl& c) {
-             c.setPageViewMode();
-             c.setScale(1.0, true);
-             c.setMargins(0.25, 0.25, 0.25, 0.25);
-         },
-         1.0},
-        {"wrap-off",
-         [](TestControl& c) {
-             c.setNormalViewMode();
-             c.setScale(1.0, true);
-             c.setMargins(0.25, 0.25, 0.25, 0.25);
-         },
-         1.0},
-        {"single", [](TestControl& c) { c.setSingleViewMode(0.25); }, 1.0},
-        {"page at 200 %",
-         [](TestControl& c) {
-             c.setPageViewMode();
-             c.setMargins(0.25, 0.25, 0.25, 0.25);
-             c.setScale(2.0, true);
-         },
-         2.0},
-    };
     constexpr int kInside = 2;
     constexpr int kNarrowest = 2 * kInside + 2;
     constexpr double kPlaced = 1.5;
@@ -869,7 +874,7 @@ TEST_F(FormattedTextWidgetRightToLeftTest,
     const auto near = [](const std::vector<int>& xs, double x) {
         return std::any_of(xs.begin(), xs.end(), [x](int at) { return std::abs(at - x) <= kPlaced; });
     };
-    for (const auto& view : views) {
+    for (const MixedView& view : kMixedViews) {
         view.set(*control);
         const QFont font = TextFont(view.scale);
         const int i = static_cast<int>(std::ceil(LaidOut(QStringLiteral("i"), font).front().right));
@@ -975,7 +980,7 @@ TEST_F(FormattedTextWidgetRightToLeftTest,
                 };
                 const QRgb highlight = shot.pixel(
                     static_cast<int>(origin + (letters[first].left + letters[first].right) / 2), band.top());
-                for (int x = origin - 4; x < origin + lineRight + 4; ++x) {
+                for (int x = std::max(origin - 4, 0); x < origin + lineRight + 4; ++x) {
                     const bool lit = shot.pixel(x, band.top()) == highlight;
                     if (lit == inWord(x, -1.0) || lit == inWord(x, 1.0)) continue;
                     fail(QStringLiteral("the highlight of '%1' %2 the column %3 px into the line")
@@ -1015,6 +1020,73 @@ TEST_F(FormattedTextWidgetRightToLeftTest,
                         break;
                     }
                 }
+            }
+        }
+    }
+}
+
+TEST_F(FormattedTextWidgetRightToLeftTest, AClickPastALinesEndTypesThereAndHomeGoesToItsStart)
+{
+    // Past the right end of a line, whatever its last word runs, a click
+    // takes the line's end and shows the caret at that end, and a letter
+    // typed there is drawn at the click. Home and Shift+Home reach the
+    // line's start from there, and from a click on a letter whose front
+    // stands apart from the back of the one before it (where the text turns
+    // direction).
+    const char* const lines[] = {
+        "ab \u0645\u0631\u062d\u0628\u0627",
+        "Die F\u00e4hre \u05e9\u05dc\u05d5\u05dd",
+        "ab \u05e9\u05dc\u05d5\u05dd 2024 cd",
+        "ab cd",
+    };
+    constexpr double kPlaced = 1.5;
+    const auto caretX = [this] { return control->inputMethodQuery(Qt::ImCursorRectangle).toRect().x(); };
+    for (const MixedView& view : kMixedViews) {
+        view.set(*control);
+        const QFont font = TextFont(view.scale);
+        for (const char* line : lines) {
+            const QString text = QString::fromUtf8(line);
+            const std::string where =
+                QStringLiteral("%1 view, '%2'").arg(QLatin1String(view.name), text).toStdString();
+            const std::vector<LaidLetter> letters = LaidOut(text, font);
+            double lineRight = 0.0;
+            for (const LaidLetter& letter : letters)
+                lineRight = std::max(lineRight, letter.right);
+            const auto click = [&](double x) {
+                Load(*control, text);
+                control->update(true, true, 0);
+                const QPoint start = At(*control, 0, 0);
+                ticks += 1000;
+                QTest::mouseClick(control.get(), Qt::LeftButton, {},
+                                  QPoint(start.x() + static_cast<int>(std::lround(x)), start.y()));
+                return start.x();
+            };
+            const int start = click(lineRight + 12);
+            EXPECT_EQ(State(*control), text + QLatin1Char('|')) << where;
+            EXPECT_NEAR(caretX(), start + lineRight, kPlaced) << where << ": the caret at the line's end";
+            Press(*control, QStringLiteral("Z"));
+            ASSERT_EQ(State(*control), text + QStringLiteral("Z|")) << where;
+            EXPECT_NEAR(LaidOut(text + QLatin1Char('Z'), font).back().left, lineRight, kPlaced)
+                << where << ": the letter typed is drawn at the click";
+
+            std::vector<std::pair<double, int32_t>> presses{{lineRight + 12, text.size()}};
+            for (size_t k = 1; k < letters.size(); ++k) {
+                if (std::abs(letters[k].front() - letters[k - 1].back()) < 2 * kPlaced) continue;
+                presses.emplace_back(letters[k].front() + (letters[k].rightToLeft ? -1 : 1),
+                                     letters[k].first);
+                break;
+            }
+            for (const auto& [x, offset] : presses) {
+                const QString to = text.left(offset);
+                click(x);
+                ASSERT_EQ(State(*control), to + QLatin1Char('|') + text.mid(offset)) << where;
+                Press(*control, QStringLiteral("Home"));
+                EXPECT_EQ(State(*control), QLatin1Char('|') + text) << where << ": Home from " << offset;
+                EXPECT_NEAR(caretX(), start, kPlaced) << where << ": Home from " << offset;
+                click(x);
+                Press(*control, QStringLiteral("S-Home"));
+                EXPECT_EQ(State(*control), QLatin1Char('[') + to + QLatin1Char(']') + text.mid(offset))
+                    << where << ": Shift+Home from " << offset;
             }
         }
     }
