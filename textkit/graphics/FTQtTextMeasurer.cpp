@@ -45,9 +45,9 @@ std::vector<qsizetype> CharacterStarts(const QString& text)
 }
 
 // The glyphs that set one unit (those of its cluster) as the line placed
-// them: the first, which moves the pen, and the extent of the others that
-// advance it (a mark set on a letter may hang past it, but the caret stands
-// where the pen moved).
+// them: the first that advances the pen, which carries the character (a mark
+// set on it may come before it, and may hang past it, but the caret stands
+// where the pen moved), and the extent of the others that advance it.
 struct SetUnit
 {
     bool found = false;
@@ -61,23 +61,30 @@ struct SetUnit
 SetUnit GlyphsOf(const QTextLine& line, qsizetype unit)
 {
     SetUnit set;
+    std::optional<SetUnit> unadvanced;
     for (const QGlyphRun& run : line.glyphRuns(static_cast<int>(unit), 1)) {
         const QList<QPointF> positions = run.positions();
         const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
         for (qsizetype g = 0; g < positions.size() && g < advances.size(); ++g) {
             const double x = positions[g].x();
-            const bool first = !set.found;
-            if (first) {
+            const double advance = advances[g].x();
+            if (advance <= 0.0) {
+                if (!unadvanced) unadvanced = SetUnit{true, run.isRightToLeft(), x, 0.0, x, x};
+                continue;
+            }
+            set.left = std::min(set.left, x);
+            if (!set.found) {
                 set.found = true;
                 set.rightToLeft = run.isRightToLeft();
                 set.pen = x;
-                set.advance = advances[g].x();
+                set.advance = advance;
+            } else {
+                set.right = std::max(set.right, x + advance);
             }
-            if (first || advances[g].x() > 0.0) set.left = std::min(set.left, x);
-            if (!first && advances[g].x() > 0.0) set.right = std::max(set.right, x + advances[g].x());
         }
     }
-    return set;
+    // Glyphs of no width alone (a mark set on nothing): where they stand.
+    return set.found || !unadvanced ? set : *unadvanced;
 }
 
 // A mark or joiner of a character stands with what it is set on: they
@@ -175,11 +182,14 @@ std::vector<FTCharacterPlace> SetWhole(const QFont& font, const QString& text)
     for (size_t unit = 0; unit < units.size(); ++unit) {
         const SetUnit& set = units[unit];
         if (!set.found) {
-            // A unit of no glyph of its own (a control character) stands
-            // where the one before it ends.
-            const FTCharacterPlace before = unit > 0 ? places[unit - 1] : FTCharacterPlace{};
-            const double end = before.rightToLeft ? before.left : before.right;
-            places[unit] = {end, end, before.rightToLeft};
+            // A unit of no glyph (a tab, a control character) reaches from
+            // where the layout's cursor stands before it to where it stands
+            // after it.
+            int at = static_cast<int>(unit);
+            int after = at + 1;
+            const double from = line.cursorToX(&at);
+            const double to = line.cursorToX(&after);
+            places[unit] = {std::min(from, to), std::max(from, to), to < from};
             continue;
         }
         double penEnd = set.pen + set.advance;

@@ -857,6 +857,8 @@ TEST_F(FormattedTextWidgetRightToLeftTest,
         "\u0664\u0665\u0666 z",
         "Die F\u00e4hre \u05e9\u05dc\u05d5\u05dd",
         "ab \u0645\u0631\u062d\u0628\u0627",
+        // A mark set on a blank, its glyph before the blank's.
+        "\u05e9 \u0308 x",
     };
     constexpr int kInside = 2;
     constexpr int kNarrowest = 2 * kInside + 2;
