@@ -50,6 +50,7 @@
 #include "model/stories/QMStory.h"
 #include "textkit/control/FTScrollbar.h"
 #include "textkit/document/FTDocument.h"
+#include "textkit/graphics/FTQtTextMeasurer.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/lines/FTLine.h"
@@ -70,13 +71,16 @@
 #include <optional>
 #include <QApplication>
 #include <QClipboard>
+#include <QGlyphRun>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <set>
 #include <vector>
 
@@ -181,6 +185,83 @@ struct Shown
         return QStringLiteral("'%1', caret @%2").arg(Readable(marked)).arg(caret);
     }
 };
+
+// ---- Letters as drawn ---------------------------------------------------------------------
+
+// Where the glyphs of some units of a line the platform set stand: the
+// extent of those that advance (a mark set on a letter does not); where none
+// does, where a glyph of no width stands; where there is no glyph (a tab),
+// from where the layout's cursor stands before them to where it stands after
+// them. And whether the first of them runs right to left.
+struct GlyphExtent
+{
+    double left = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+    bool rightToLeft = false;
+};
+
+GlyphExtent ExtentOf(const QTextLine& line, int from, int count)
+{
+    GlyphExtent extent;
+    std::optional<bool> direction;
+    std::optional<GlyphExtent> unadvanced;
+    for (const QGlyphRun& glyphs : line.glyphRuns(from, count)) {
+        const QList<QPointF> positions = glyphs.positions();
+        const QList<QPointF> advances = glyphs.rawFont().advancesForGlyphIndexes(glyphs.glyphIndexes());
+        for (qsizetype g = 0; g < positions.size() && g < advances.size(); ++g) {
+            const double x = positions[g].x();
+            if (advances[g].x() <= 0.0) {
+                if (!unadvanced) unadvanced = GlyphExtent{x, x, glyphs.isRightToLeft()};
+                continue;
+            }
+            if (!direction) direction = glyphs.isRightToLeft();
+            extent.left = std::min(extent.left, x);
+            extent.right = std::max(extent.right, x + advances[g].x());
+        }
+    }
+    if (direction) {
+        extent.rightToLeft = *direction;
+        return extent;
+    }
+    if (unadvanced) return *unadvanced;
+    int before = from;
+    int after = from + count;
+    const double a = line.cursorToX(&before);
+    const double b = line.cursorToX(&after);
+    return {std::min(a, b), std::max(a, b), b < a};
+}
+
+// The letters (whole characters, by their first unit) of a text as the
+// platform sets it on one line left to right in the font, and where each
+// begins: the front of its first unit.
+struct SetLetter
+{
+    int first = 0;
+    double left = 0.0;
+    double right = 0.0;
+    double front = 0.0;
+};
+
+std::vector<SetLetter> SetLetters(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    std::vector<SetLetter> letters;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype from = 0, to = finder.toNextBoundary(); to > 0; from = to, to = finder.toNextBoundary()) {
+        const GlyphExtent letter = ExtentOf(line, static_cast<int>(from), static_cast<int>(to - from));
+        const GlyphExtent unit = ExtentOf(line, static_cast<int>(from), 1);
+        letters.push_back(
+            {static_cast<int>(from), letter.left, letter.right, unit.rightToLeft ? unit.right : unit.left});
+    }
+    return letters;
+}
 
 // ---- Steps ----------------------------------------------------------------------------------
 
@@ -1043,39 +1124,94 @@ protected:
                std::all_of(codes.begin() + std::min<qsizetype>(codes.size(), 1), codes.end(),
                            [](uint code) { return QChar::direction(code) == QChar::DirNSM; });
     }
-    // The letters (whole characters, by their first offset) on the line at y,
-    // walked out from the offset near, each from the caret at its front to
-    // the one behind it: those whose middle lies clearly between the two
-    // carets (more than a pixel inside) and those clearly outside them; the
-    // rest, and those beside which carets need not stand at the letters'
-    // ends, neither.
+    // A letter (a whole character, by its first offset) as it is drawn.
+    struct DrawnLetter
+    {
+        int first = 0;
+        double left = 0.0;
+        double right = 0.0;
+    };
+    // The letters of the line at y that shows the offset near, as a user's
+    // eye takes them: each run's text where the platform's layout of it in
+    // the run's font puts its glyphs, the run placed behind the items before
+    // it; a tab or a marker its width. The line stands where the caret of its
+    // first offset stands in front of its first letter.
+    std::vector<DrawnLetter> DrawnLettersOf(int near, int y) const
+    {
+        const auto [p, o] = PositionOf(near);
+        const FTParagraph& paragraph = *Document().getParagraph(p);
+        const double scale = Field()->getDisplayScale();
+        std::shared_ptr<FTLine> line;
+        int start = 0;
+        bool continued = false;
+        for (int32_t index = 0, from = 0; index < paragraph.getLineCount() && from <= o; ++index) {
+            const int first = OffsetOf(FTInsertionOffset(Field()->getDoc(), p, from, false));
+            if (PointOf(first, index > 0).y() == y) {
+                line = paragraph.getLine(index);
+                start = first;
+                continued = index > 0;
+            }
+            from += paragraph.getLine(index)->getLength();
+        }
+        std::vector<DrawnLetter> letters;
+        if (!line) return letters;
+        double x = 0.0;
+        std::optional<double> front;
+        for (int32_t index = 0; index < line->getItemCount(); ++index) {
+            const FTObjectPtr item = line->getItem(index);
+            const int itemStart = start + item->getStartLinePosition();
+            const double width = item->getWidth(scale, x);
+            auto* run = dynamic_cast<FTStyleRun*>(item.get());
+            if (!run && item->getLength() > 0) {
+                letters.push_back({itemStart, x, x + width});
+                if (!front) front = x;
+            }
+            if (run) {
+                const QFont font = FTQtTextMeasurer::makeFont(
+                    FTFont{run->font(), static_cast<int>(std::lround(run->fontSize() * scale)), run->bold,
+                           run->italic});
+                for (const SetLetter& set : SetLetters(run->getText(false), font)) {
+                    letters.push_back({itemStart + set.first, x + set.left, x + set.right});
+                    if (!front) front = x + set.front;
+                }
+            }
+            x += width;
+        }
+        const double left = PointOf(start, continued).x() - front.value_or(0.0);
+        for (DrawnLetter& letter : letters) {
+            letter.left += left;
+            letter.right += left;
+        }
+        return letters;
+    }
+    // The letters of the line at y that shows the offset near whose middle
+    // lies clearly between the two carets (more than a pixel inside) and
+    // those clearly outside them; the rest, those whose parts may be set
+    // apart (a joiner, a modifier) and those reaching past the rightmost
+    // caret, neither.
     struct Crossed
     {
         std::set<int> inside;
         std::set<int> outside;
     };
     Crossed LettersBetween(const Shown& shown, int y, int near, std::pair<int, int> left,
-                           std::pair<int, int> right) const
+                           std::pair<int, int> right, int rightmost) const
     {
         const std::vector<int>& edges = shown.edges;
-        const auto size = static_cast<qsizetype>(edges.size());
-        const auto from = std::lower_bound(edges.begin(), edges.end(), near) - edges.begin();
         Crossed crossed;
-        for (const int step : {-1, 1}) {
-            for (auto index = step < 0 ? from - 1 : from; index >= 0 && index + 1 < size; index += step) {
-                const int letter = edges[static_cast<size_t>(index)];
-                const QPoint front = PointOf(letter, true);
-                const QPoint back = PointOf(edges[static_cast<size_t>(index + 1)]);
-                if (front.y() != y || back.y() != y) break;
-                const double middle = (front.x() + back.x()) / 2.0;
-                if (!MarkedLetter(shown, index - 1) || !MarkedLetter(shown, index) ||
-                    !MarkedLetter(shown, index + 1))
-                    continue;
-                if (middle > left.second + 1 && middle < right.first - 1)
-                    crossed.inside.insert(letter);
-                else if (middle < left.first - 1 || middle > right.second + 1)
-                    crossed.outside.insert(letter);
-            }
+        for (const DrawnLetter& letter : DrawnLettersOf(near, y)) {
+            const auto index = std::lower_bound(edges.begin(), edges.end(), letter.first) - edges.begin();
+            if (!MarkedLetter(shown, index - 1) || !MarkedLetter(shown, index) ||
+                !MarkedLetter(shown, index + 1))
+                continue;
+            // Carets stop at the text's right edge: past it no letter is
+            // on a side of the pointer.
+            if (letter.right > rightmost + 1) continue;
+            const double middle = (letter.left + letter.right) / 2.0;
+            if (middle > left.second + 1 && middle < right.first - 1)
+                crossed.inside.insert(letter.first);
+            else if (middle < left.first - 1 || middle > right.second + 1)
+                crossed.outside.insert(letter.first);
         }
         return crossed;
     }
@@ -1106,7 +1242,10 @@ protected:
         std::pair<int, int> left = LandingXs(places, pressed, a);
         std::pair<int, int> right = LandingXs(places, released, b);
         if (right.first < left.first) std::swap(left, right);
-        const Crossed crossed = LettersBetween(before, aRow, near, left, right);
+        int rightmost = std::numeric_limits<int>::min();
+        for (const auto& place : places)
+            rightmost = std::max(rightmost, place.second);
+        const Crossed crossed = LettersBetween(before, aRow, near, left, right, rightmost);
         const Shown after = Now();
         const auto selected = [&after](int letter) {
             return after.selected && letter >= after.start && letter < after.end;
