@@ -150,12 +150,55 @@ void SpreadLigatures(const QString& text, std::vector<FTCharacterPlace>& places)
     }
 }
 
-// The text set on one line left to right as drawing it sets it: each unit
-// at the place of its cluster's glyphs, running the way they run, and
-// ending where the glyph drawn after it begins (kerning moves that).
-std::vector<FTCharacterPlace> SetWhole(const QFont& font, const QString& text)
+// Where the text may be cut into pieces that the platform sets one after the
+// other exactly as it sets the whole: after a blank between two letters
+// that run left to right, outside brackets (a pair may take the direction of
+// what it holds), so that every character keeps its direction and no glyph
+// is shaped across the cut. A text that embeds, overrides or isolates
+// directions is never cut. Each piece holds at least so many units.
+constexpr qsizetype kPieceUnits = 64;
+
+std::vector<qsizetype> PieceEnds(const QString& text)
 {
-    QTextLayout layout(text, font);
+    std::vector<qsizetype> ends;
+    int brackets = 0;
+    qsizetype start = 0;
+    for (qsizetype unit = 0; unit < text.size(); ++unit) {
+        const QChar c = text.at(unit);
+        switch (c.direction()) {
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return {text.size()};
+        default:
+            break;
+        }
+        if (c.category() == QChar::Punctuation_Open) ++brackets;
+        if (c.category() == QChar::Punctuation_Close) brackets = std::max(brackets - 1, 0);
+        const bool cut = brackets == 0 && unit > 0 && unit + 1 < text.size() &&
+                         unit + 1 - start >= kPieceUnits && c == QLatin1Char(' ') &&
+                         text.at(unit - 1).direction() == QChar::DirL &&
+                         text.at(unit + 1).direction() == QChar::DirL;
+        if (!cut) continue;
+        ends.push_back(unit + 1);
+        start = unit + 1;
+    }
+    ends.push_back(text.size());
+    return ends;
+}
+
+// The places of the piece from first to end of the text, set on its own
+// from x; its advance.
+double SetPiece(const QFont& font, const QString& text, qsizetype first, qsizetype end, double x,
+                std::vector<FTCharacterPlace>& places)
+{
+    QTextLayout layout(text.mid(first, end - first), font);
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
     layout.setTextOption(option);
@@ -166,36 +209,51 @@ std::vector<FTCharacterPlace> SetWhole(const QFont& font, const QString& text)
     layout.endLayout();
 
     std::vector<SetUnit> units;
-    units.reserve(static_cast<size_t>(text.size()));
+    units.reserve(static_cast<size_t>(end - first));
     std::vector<double> pens;
-    for (qsizetype unit = 0; unit < text.size(); ++unit) {
+    for (qsizetype unit = first; unit < end; ++unit) {
         // The second unit of a cluster is set by the same glyphs.
-        if (unit > 0 && text.at(unit).isLowSurrogate() && text.at(unit - 1).isHighSurrogate())
+        if (unit > first && text.at(unit).isLowSurrogate() && text.at(unit - 1).isHighSurrogate())
             units.push_back(units.back());
         else
-            units.push_back(GlyphsOf(line, unit));
+            units.push_back(GlyphsOf(line, unit - first));
         if (units.back().found && units.back().advance > 0.0) pens.push_back(units.back().pen);
     }
     std::sort(pens.begin(), pens.end());
 
-    std::vector<FTCharacterPlace> places(static_cast<size_t>(text.size()));
-    for (size_t unit = 0; unit < units.size(); ++unit) {
-        const SetUnit& set = units[unit];
+    for (size_t index = 0; index < units.size(); ++index) {
+        const SetUnit& set = units[index];
+        FTCharacterPlace& place = places[static_cast<size_t>(first) + index];
         if (!set.found) {
             // A unit of no glyph (a tab, a control character) reaches from
             // where the layout's cursor stands before it to where it stands
             // after it.
-            int at = static_cast<int>(unit);
+            int at = static_cast<int>(index);
             int after = at + 1;
             const double from = line.cursorToX(&at);
             const double to = line.cursorToX(&after);
-            places[unit] = {std::min(from, to), std::max(from, to), to < from};
+            place = {x + std::min(from, to), x + std::max(from, to), to < from};
             continue;
         }
         double penEnd = set.pen + set.advance;
         const auto next = std::upper_bound(pens.begin(), pens.end(), set.pen + kSamePen);
         if (set.advance > 0.0 && next != pens.end() && *next < set.pen + 2.0 * set.advance) penEnd = *next;
-        places[unit] = {set.left, std::max(penEnd, set.right), set.rightToLeft};
+        place = {x + set.left, x + std::max(penEnd, set.right), set.rightToLeft};
+    }
+    return line.horizontalAdvance();
+}
+
+// The text set on one line left to right as drawing it sets it: each unit
+// at the place of its cluster's glyphs, running the way they run, and
+// ending where the glyph drawn after it begins (kerning moves that).
+std::vector<FTCharacterPlace> SetWhole(const QFont& font, const QString& text)
+{
+    std::vector<FTCharacterPlace> places(static_cast<size_t>(text.size()));
+    double x = 0.0;
+    qsizetype first = 0;
+    for (const qsizetype end : PieceEnds(text)) {
+        x += SetPiece(font, text, first, end, x, places);
+        first = end;
     }
     JoinMarks(text, places);
     SpreadLigatures(text, places);
