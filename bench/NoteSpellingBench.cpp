@@ -487,12 +487,14 @@ BENCHMARK(BM_NoteSpellingTypingRealText)
 
 // ---- The context menu over a marked word -----------------------------------------
 //
-// BM_NoteSpellingContextMenu: a right click on a misspelled word of a short
-// note, from the click until the context menu is shown and painted
-// (menu_ms); the dictionary has not looked for the word's suggestions yet,
-// so suggestions_ms is how long until they are in the menu. Rows: the
-// system's English ("captoins") and German ("Bildunterschirften"), and a
-// hostile dictionary of compounds in which one suggestion takes seconds.
+// BM_NoteSpellingContextMenu: a short note typed key by key, as the user
+// types it, so that its misspelled word is marked once the caret has left
+// it; then a right click on that word, from the click until the context
+// menu is shown and painted (menu_ms). The dictionary has not looked for the
+// word's suggestions yet, so the menu says it looks for them, and
+// suggestions_ms is how long until they are in the menu. Rows: the system's
+// English ("captoins") and German ("Bildunterschirften"), and a hostile
+// dictionary of compounds in which one suggestion takes seconds.
 
 enum class MenuDictionary { English, German, HostileCompounds };
 
@@ -526,6 +528,28 @@ bool HoldsSuggestions(const QMenu& menu)
                         [&](const QAction* action) { return action->text() == looking; });
 }
 
+// The character at the document's position carries the spelling mark.
+bool IsMarkedAt(const QPlainTextEdit& area, int position)
+{
+    const QTextBlock block = area.document()->findBlock(position);
+    if (!block.isValid() || !block.layout()) return false;
+    const int offset = position - block.position();
+    const QList<QTextLayout::FormatRange> ranges = block.layout()->formats();
+    return std::any_of(ranges.cbegin(), ranges.cend(), [offset](const QTextLayout::FormatRange& range) {
+        return VizuSpellingHighlighter::IsMark(range.format) && offset >= range.start &&
+               offset < range.start + range.length;
+    });
+}
+
+// Types the text into the area key by key, each key with its events handled.
+void TypeKeys(QWidget* area, const QString& text)
+{
+    for (const QChar c : text) {
+        Key(area, c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode()), {}, QString(c));
+        QApplication::processEvents();
+    }
+}
+
 void BM_NoteSpellingContextMenu(benchmark::State& state)
 {
     VizuModule_Log::TestCapture quiet;
@@ -540,11 +564,17 @@ void BM_NoteSpellingContextMenu(benchmark::State& state)
     for (auto _ : state) {
         InNoteDialog(
             [&](QMNoteDialog&, VizuSpellingTextArea& area) {
-                area.setPlainText(QStringLiteral("See ") + menuCase.word + QStringLiteral(" here."));
+                const QString before = QStringLiteral("See ");
+                TypeKeys(&area, before + menuCase.word + QStringLiteral(" here."));
                 while (area.IsCheckingSpelling())
                     QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                const int inWord = int(before.size() + menuCase.word.size() / 2);
+                if (!IsMarkedAt(area, inWord)) {
+                    state.SkipWithError("the typed word is not marked");
+                    return;
+                }
                 QTextCursor middle(area.document());
-                middle.setPosition(4 + int(menuCase.word.size() / 2));
+                middle.setPosition(inWord);
                 const QPoint at = area.cursorRect(middle).center();
                 const auto start = Clock::now();
                 QContextMenuEvent click(QContextMenuEvent::Mouse, at, area.viewport()->mapToGlobal(at));
@@ -552,6 +582,11 @@ void BM_NoteSpellingContextMenu(benchmark::State& state)
                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                 if (!menu) {
                     state.SkipWithError("no context menu");
+                    return;
+                }
+                if (HoldsSuggestions(*menu)) {
+                    state.SkipWithError("the menu does not look for suggestions");
+                    menu->close();
                     return;
                 }
                 menu->repaint();

@@ -133,13 +133,12 @@ bool IsThere(const std::string& path)
     return ::lstat(path.c_str(), &held) == 0;
 }
 
-// Whether the required file took its place: it is there as recorded, or it
-// left the place it was renamed from (a rename leaves nothing there) and may
-// have gone on since.
+// Whether the required file took its place: it is there as recorded. A file
+// gone from where it lay proves nothing: it may have been deleted before it
+// was ever renamed, its folder with it.
 bool TookItsPlace(const FolderJournal::Requirement& file)
 {
-    return Holds(Native(file.path), file.size, file.digest) ||
-           (!file.from.isEmpty() && !IsThere(Native(file.from)));
+    return Holds(Native(file.path), file.size, file.digest);
 }
 
 // The first required file that never took its place; empty when all did.

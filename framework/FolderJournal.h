@@ -51,10 +51,9 @@ public:
     // The change goes with the file at bytesOf, outside the folder, that the
     // caller renames to the path (absolute) between Record and Commit: it is
     // carried out, by Commit or by the next Recover, once that file took its
-    // place, whether the path still holds exactly what bytesOf holds now or
-    // the file went on from there since; while it still lies at bytesOf it
-    // never took its place, and the change is dropped, the folder as it was.
-    // False, with the reason, when bytesOf cannot be read.
+    // place, the path holding exactly what bytesOf holds now; else (never
+    // renamed, deleted, moved or changed since) the change is dropped, the
+    // folder as it was. False, with the reason, when bytesOf cannot be read.
     bool RequireFile(const QString& path, const QString& bytesOf);
     // Records the change without carrying it out; from here it stands, and
     // the next Recover finishes it if Commit does not.

@@ -125,7 +125,12 @@ NestedLoopGuard::~NestedLoopGuard()
 
 bool NestedLoopGuard::IsActive()
 {
-    return OnMainThread() && Hold()->depth > 0;
+    return Depth() > 0;
+}
+
+int NestedLoopGuard::Depth()
+{
+    return OnMainThread() ? Hold()->depth : 0;
 }
 
 namespace NestedLoop {

@@ -22,6 +22,8 @@ public:
 
     // Whether a guard lives on the main thread.
     static bool IsActive();
+    // How many guards live on the main thread: how deep the nested loops run (0 off it).
+    static int Depth();
 
 private:
     bool m_Counted = false;

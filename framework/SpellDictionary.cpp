@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <hunspell.hxx>
+#include <mutex>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -105,6 +106,14 @@ QString EncodingProblem(const QString& path, const QByteArray& bytes, const QStr
     return {};
 }
 
+// Hunspell shares a table between its instances and counts them without a
+// lock: instances on different threads are made and destroyed one at a time.
+std::mutex& InstancesLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 } // namespace
 
 std::unique_ptr<SpellDictionary> SpellDictionary::Open(const QString& folder, const QString& name,
@@ -149,6 +158,7 @@ std::unique_ptr<SpellDictionary> SpellDictionary::Open(const QString& folder, co
     };
     std::unique_ptr<Hunspell> hunspell;
     try {
+        const std::lock_guard lock(InstancesLock());
         hunspell = std::make_unique<Hunspell>(held(opened[0]).constData(), held(opened[1]).constData());
     } catch (const std::exception& thrown) {
         return fail(affix + QStringLiteral(" or ") + words + QStringLiteral(" cannot be read: ") +
@@ -171,7 +181,11 @@ SpellDictionary::SpellDictionary(std::unique_ptr<Hunspell> hunspell, const QStri
 {
 }
 
-SpellDictionary::~SpellDictionary() = default;
+SpellDictionary::~SpellDictionary()
+{
+    const std::lock_guard lock(InstancesLock());
+    m_Hunspell.reset();
+}
 
 bool SpellDictionary::Encode(const QString& word, std::string& encoded)
 {

@@ -1,6 +1,7 @@
 #include "framework/XmlDocument.h"
 
 #include "framework/Exceptions.h"
+#include "framework/XmlEncoding.h"
 #include "framework/XmlStore.h"
 
 #include <algorithm>
@@ -59,34 +60,6 @@ void RecordTopLevelLayout(XmlStore& store, const char* data, std::size_t size)
     while (tailStart > 0 && IsSpace(data[tailStart - 1]))
         --tailStart;
     store.tail.assign(data + tailStart, size - tailStart);
-}
-
-// The encoding of bytes that are not UTF-8 (empty for UTF-8): from the
-// byte-order mark, the byte pattern of UTF-16 without one, or the declaration.
-QByteArray SourceEncoding(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) return QByteArrayLiteral("UTF-16");
-    if (bytes.startsWith(QByteArray("<\0", 2))) return QByteArrayLiteral("UTF-16LE");
-    if (bytes.startsWith(QByteArray("\0<", 2))) return QByteArrayLiteral("UTF-16BE");
-    // Only a declaration names the encoding: "<?xml" and white space, not an
-    // instruction whose target merely begins with "xml".
-    if (!bytes.startsWith("<?xml") || bytes.size() < 6 || !IsSpace(bytes.at(5))) return {};
-    const QByteArray head = bytes.left(bytes.indexOf("?>"));
-    // The pseudo-attribute itself, after white space, not a name ending in it.
-    qsizetype at = head.indexOf("encoding");
-    while (at >= 0 && !IsSpace(head.at(at - 1)))
-        at = head.indexOf("encoding", at + 1);
-    if (at < 0) return {};
-    qsizetype quote = at + 8;
-    while (quote < head.size() && (head[quote] == ' ' || head[quote] == '=' || head[quote] == '\t'))
-        ++quote;
-    if (quote >= head.size() || (head[quote] != '"' && head[quote] != '\'')) return {};
-    const qsizetype end = head.indexOf(head[quote], quote + 1);
-    if (end < 0) return {};
-    const QByteArray name = head.mid(quote + 1, end - quote - 1).trimmed();
-    const QByteArray lower = name.toLower();
-    if (lower == "utf-8" || lower == "utf8" || lower == "us-ascii" || lower == "ascii") return {};
-    return name;
 }
 
 // pugixml takes several top-level elements; XML does not.
@@ -421,7 +394,7 @@ void XmlDocument::Load(const QByteArray& bytes, bool isUtf8)
     // Everything is parsed as UTF-8; text in another encoding is converted first.
     QByteArray utf8 = bytes;
     int bomLength = 0;
-    const QByteArray encoding = isUtf8 ? QByteArray() : SourceEncoding(bytes);
+    const QByteArray encoding = isUtf8 ? QByteArray() : XmlEncoding::Of(bytes);
     if (encoding.isEmpty()) {
         if (bytes.startsWith("\xEF\xBB\xBF")) bomLength = 3;
     } else {

@@ -1,5 +1,7 @@
 #include "framework/XmlLimits.h"
 
+#include "framework/XmlEncoding.h"
+
 namespace XmlLimits {
 
 namespace {
@@ -103,9 +105,15 @@ bool HasElementWithMoreAttributes(QStringView text, int most)
     return HasMore(text, most);
 }
 
-bool HasElementWithMoreAttributes(QByteArrayView utf8, int most)
+bool HasElementWithMoreAttributes(QByteArrayView bytes, int most)
 {
-    return HasMore(utf8, most);
+    // Counted on the text the bytes stand for: the bytes of UTF-16 hide its
+    // characters from a byte scan. Bytes that cannot be decoded are no text
+    // the next reader takes.
+    const QByteArray held = QByteArray::fromRawData(bytes.data(), bytes.size());
+    if (XmlEncoding::Of(held).isEmpty()) return HasMore(bytes, most);
+    const std::optional<QString> text = XmlEncoding::Decode(held);
+    return text && HasMore(QStringView(*text), most);
 }
 
 } // namespace XmlLimits

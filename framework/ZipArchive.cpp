@@ -21,8 +21,8 @@
 #include <system_error>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 #include <zip.h>
-#include <zlib.h>
 
 namespace {
 
@@ -103,15 +103,17 @@ int SyncFolderOf(const std::string& path)
     return FileWrite::SyncFolder(folder.empty() ? "." : folder);
 }
 
-// Why data read from an entry is not the entry its header describes; empty
-// when size and checksum agree (or the archive states neither).
-QString EntryDamage(const zip_stat_t& st, int64_t total, uLong crc)
+// Why data read from an entry is not as long as its header states; empty when
+// it is (or the archive states no size). libzip checks the checksum itself at
+// the entry's end, but not the size of a deflated entry.
+QString SizeDamage(const zip_stat_t& st, int64_t total)
 {
-    if ((st.valid & ZIP_STAT_SIZE) && static_cast<zip_uint64_t>(total) != st.size)
+    if (!(st.valid & ZIP_STAT_SIZE) || static_cast<zip_uint64_t>(total) == st.size) return {};
+    if (static_cast<zip_uint64_t>(total) < st.size)
         return QStringLiteral("entry data ends after %1 of its %2 bytes").arg(total).arg(st.size);
-    if ((st.valid & ZIP_STAT_CRC) && static_cast<zip_uint32_t>(crc) != st.crc)
-        return QStringLiteral("entry data does not match its CRC");
-    return {};
+    return QStringLiteral("entry data runs to %1 bytes, past the %2 its header states")
+        .arg(total)
+        .arg(st.size);
 }
 
 } // namespace
@@ -281,32 +283,68 @@ QString ZipWriter::MakeStagingFolder(const QString& archivePath)
         for (int i = 0; i < 6; ++i)
             mark += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int{sizeof(kLetters) - 1})]);
         const QString path = archivePath + mark + QString::fromLatin1(kTemporarySuffix);
+        const QByteArray folder = QFile::encodeName(path);
         // Made exclusively: whatever stands at that name already is not taken.
-        if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0) return path;
-        if (errno != EEXIST) return {};
+        if (::mkdir(folder.constData(), 0700) != 0) {
+            if (errno != EEXIST) return {};
+            continue;
+        }
+        const QByteArray marker = QFile::encodeName(path + QLatin1Char('/') + StagingMark());
+        const int fd = ::open(marker.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0 && ::close(fd) == 0) return path;
+        ::unlink(marker.constData());
+        ::rmdir(folder.constData());
+        return {};
     }
     return {};
 }
 
-bool ZipWriter::RemoveLeftTemporaries(const QString& archivePath)
+QString ZipWriter::StagingMark()
+{
+    return QStringLiteral(".staging") + QString::fromLatin1(kTemporarySuffix);
+}
+
+namespace {
+
+// This user's entries beside the archive named as its temporaries are, with what lstat found of each.
+std::vector<std::pair<QByteArray, struct stat>> LeftBeside(const QString& archivePath)
 {
     const QFileInfo archive(archivePath);
     const QString name = QRegularExpression::escape(archive.fileName());
     const QRegularExpression ours(QStringLiteral("^") + name + QStringLiteral("\\.[A-Za-z0-9]{6}") +
                                   QRegularExpression::escape(QString::fromLatin1(kTemporarySuffix)) +
                                   QStringLiteral("$"));
-    bool removed = true;
+    std::vector<std::pair<QByteArray, struct stat>> left;
     for (const QString& entry :
          QDir(archive.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System)) {
         if (!ours.match(entry).hasMatch()) continue;
         const QByteArray path = QFile::encodeName(archive.dir().filePath(entry));
         struct stat held = {};
         if (::lstat(path.constData(), &held) != 0 || held.st_uid != ::geteuid()) continue;
-        if (S_ISREG(held.st_mode)) {
-            if (::unlink(path.constData()) != 0) removed = false;
-            continue;
-        }
+        left.emplace_back(path, held);
+    }
+    return left;
+}
+
+} // namespace
+
+bool ZipWriter::RemoveLeftTemporaries(const QString& archivePath)
+{
+    bool removed = true;
+    for (const auto& [path, held] : LeftBeside(archivePath))
+        if (S_ISREG(held.st_mode) && ::unlink(path.constData()) != 0) removed = false;
+    return removed;
+}
+
+bool ZipWriter::RemoveLeftStagingFolders(const QString& archivePath)
+{
+    bool removed = true;
+    for (const auto& [path, held] : LeftBeside(archivePath)) {
         if (!S_ISDIR(held.st_mode)) continue;
+        struct stat mark = {};
+        const QByteArray marker = path + '/' + QFile::encodeName(StagingMark());
+        if (::lstat(marker.constData(), &mark) != 0 || !S_ISREG(mark.st_mode) || mark.st_uid != ::geteuid())
+            continue;
         // Links inside are removed, never followed.
         std::error_code error;
         std::filesystem::remove_all(std::filesystem::path(path.toStdString()), error);
@@ -652,7 +690,6 @@ bool ZipReader::Extract(int64_t index, QIODevice& out, int64_t maxBytes)
     zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &st);
     QByteArray buffer(kChunk, Qt::Uninitialized);
     int64_t total = 0;
-    uLong crc = crc32(0L, Z_NULL, 0);
     bool ok = true;
     for (;;) {
         const zip_int64_t n = zip_fread(file, buffer.data(), static_cast<zip_uint64_t>(buffer.size()));
@@ -669,17 +706,14 @@ bool ZipReader::Extract(int64_t index, QIODevice& out, int64_t maxBytes)
             ok = false;
             break;
         }
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.constData()), static_cast<uInt>(n));
         if (const QString reason = FileWrite::WriteAll(out, buffer.constData(), n); !reason.isEmpty()) {
             m_error = QStringLiteral("write failed: ") + reason;
             ok = false;
             break;
         }
     }
-    // This libzip takes a deflated stream that ends early for a whole one, so
-    // an entry cut short would pass as complete.
     if (ok) {
-        if (const QString damage = EntryDamage(st, total, crc); !damage.isEmpty()) {
+        if (const QString damage = SizeDamage(st, total); !damage.isEmpty()) {
             m_error = damage;
             ok = false;
         }

@@ -69,17 +69,23 @@ public:
     // Renames the unplaced archive into place and syncs its folder; false,
     // with the reason in ErrorText(), when it could not be done.
     bool Place();
-    // Makes a new, empty folder beside the archive at that path for what
-    // goes into it, for this user alone and marked as the archive's
-    // temporaries are ("Name.XXXXXX.qmpart"); its path, or empty when none can be made.
+    // Makes a new folder beside the archive at that path for what goes into
+    // it, for this user alone, named as the archive's temporaries are
+    // ("Name.XXXXXX.qmpart") and marked inside as made here (StagingMark(),
+    // which a folder zipped leaves out); its path, or empty when none can be made.
     static QString MakeStagingFolder(const QString& archivePath);
-    // Removes the temporary files and staging folders that a writer killed
-    // while making the archive at that path left beside it
-    // ("Name.XXXXXX.qmpart", this user's); false when one could not be
-    // removed. Nothing else goes: the temporaries of earlier versions
-    // ("Name.XXXXXX", "Name.contents") bore no mark of their own, so an
-    // entry of that shape may be the user's.
+    // The name of the file that marks a staging folder as made here.
+    static QString StagingMark();
+    // Removes the temporary files that a writer killed while making the
+    // archive at that path left beside it ("Name.XXXXXX.qmpart", this
+    // user's regular files); false when one could not be removed. Nothing
+    // else goes: the temporaries of earlier versions ("Name.XXXXXX",
+    // "Name.contents") bore no mark of their own, so an entry of that shape
+    // may be the user's.
     static bool RemoveLeftTemporaries(const QString& archivePath);
+    // The same for the staging folders an export killed part way left: only
+    // a folder of that name that holds the mark, never one of the user's.
+    static bool RemoveLeftStagingFolders(const QString& archivePath);
 
 private:
     bool Fail(const QString& what);

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <malloc.h>
+#include <memory>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -43,8 +44,9 @@ bool Reply(int output, const ScriptResult& result)
     return WriteAll(output, ScriptProtocol::Frame(ScriptProtocol::EncodeReply(result)));
 }
 
-// Before each reply the server hears of the documents whenever they changed,
-// so that it can open them again should it have to end this engine.
+// The server hears of the documents whenever they changed, so that it can
+// open them again should it have to end this engine, or name them closed, as
+// they were at that moment: a script it ends never gets to its reply.
 bool TellDocuments(int output, ScriptHost& host, std::vector<EngineDocuments::Held>& told)
 {
     std::vector<EngineDocuments::Held> held = EngineDocuments::Of(host.App().Documents());
@@ -79,6 +81,13 @@ int Run(ScriptHost& host, int input, int output, uint64_t memoryLimit)
     host.SetMemoryLimit(memoryLimit);
     RequestReader reader;
     std::vector<EngineDocuments::Held> told;
+    bool lost = false;
+    HostDocuments& documents = host.App().Documents();
+    documents.SetWatcher([&] {
+        if (!TellDocuments(output, host, told)) lost = true;
+    });
+    const std::unique_ptr<HostDocuments, void (*)(HostDocuments*)> unwatched(
+        &documents, [](HostDocuments* watched) { watched->SetWatcher({}); });
     char chunk[65536];
     while (true) {
         const ssize_t read = ::read(input, chunk, sizeof(chunk));
@@ -101,7 +110,7 @@ int Run(ScriptHost& host, int input, int output, uint64_t memoryLimit)
                 result.error = item.error;
             }
             const bool ending = host.RanOutOfMemory() && StillAboveLimit(memoryLimit);
-            if (!TellDocuments(output, host, told)) return 1;
+            if (lost || !TellDocuments(output, host, told)) return 1;
             if (ending) result.error += EndingNote(told);
             if (!Reply(output, result)) return 1;
             if (ending) {

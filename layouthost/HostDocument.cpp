@@ -55,7 +55,7 @@ bool HostDocument::SetViewPreference(const char* attribute, const QString& value
     if (!held) held = element.append_attribute(attribute);
     held.set_value(value.toUtf8().constData());
     m_package->MarkChanged(entry);
-    m_modified = true;
+    SetModified(true);
     return true;
 }
 
@@ -77,14 +77,31 @@ QStringList HostDocument::StyleNames(StyleKind kind) const
 void HostDocument::EntryChanged(const QString& entry)
 {
     m_package->MarkChanged(entry);
-    m_modified = true;
+    SetModified(true);
+}
+
+void HostDocument::SetModified(bool modified)
+{
+    if (m_modified == modified) return;
+    m_modified = modified;
+    Changed();
+}
+
+void HostDocument::Changed() const
+{
+    if (m_watcher) m_watcher();
 }
 
 bool HostDocument::Save(const QString& path, QString* error)
 {
     if (!m_package->Save(path, error)) return false;
+    const bool renamed = m_filePath != path;
     m_filePath = path;
-    m_modified = false;
+    if (m_modified) {
+        SetModified(false);
+    } else if (renamed) {
+        Changed();
+    }
     return true;
 }
 

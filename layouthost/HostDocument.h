@@ -3,6 +3,7 @@
 #include "layouthost/HostPackage.h"
 #include "layouthost/HostPages.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QString>
@@ -72,9 +73,12 @@ public:
     // After a change made through the package's parts: it is unsaved now.
     void MarkModified()
     {
-        m_modified = true;
+        SetModified(true);
         m_package->NoteChange();
     }
+    // Called whenever its name, its file or whether it has unsaved changes
+    // becomes another.
+    void SetWatcher(std::function<void()> watcher) { m_watcher = std::move(watcher); }
 
     // Writes the package to the file and binds the document to it; its
     // changes count as saved. On failure the document stays as it was.
@@ -85,6 +89,8 @@ public:
 
 private:
     pugi::xml_node ViewPreferenceElement() const;
+    void SetModified(bool modified);
+    void Changed() const;
 
     int m_id;
     std::unique_ptr<HostPackage> m_package;
@@ -96,6 +102,7 @@ private:
     quint64 m_frontOrder = 0;
     std::unique_ptr<HostPages> m_pages;
     std::optional<ActiveLayerStandIn> m_activeLayerStandIn;
+    std::function<void()> m_watcher;
 };
 
 } // namespace layouthost

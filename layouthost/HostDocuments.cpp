@@ -124,6 +124,18 @@ HostDocuments::HostDocuments(QObject* parent) : QObject(parent) {}
 
 HostDocuments::~HostDocuments() = default;
 
+void HostDocuments::SetWatcher(std::function<void()> watcher)
+{
+    m_watcher = std::move(watcher);
+    for (const auto& document : m_documents)
+        document->SetWatcher([this] { Changed(); });
+}
+
+void HostDocuments::Changed() const
+{
+    if (m_watcher) m_watcher();
+}
+
 HostDocument* HostDocuments::Find(int id) const
 {
     for (const auto& document : m_documents)
@@ -172,7 +184,9 @@ QVariantMap HostDocuments::open(const QString& path, bool showingWindow)
         m_nextId++, std::move(package), converted ? QString() : file, untitled, showingWindow, file);
     LogMissingFonts(*document);
     BringToFront(*document);
+    document->SetWatcher([this] { Changed(); });
     m_documents.push_back(std::move(document));
+    Changed();
     return Answer(m_documents.back()->Id());
 }
 
@@ -292,6 +306,7 @@ QVariantMap HostDocuments::close(int id, double saving)
         return Failure(QStringLiteral("Invalid value for parameter 'saving': %1").arg(saving));
     }
     std::erase_if(m_documents, [id](const auto& open) { return open->Id() == id; });
+    Changed();
     return Answer(QVariant());
 }
 

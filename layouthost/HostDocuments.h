@@ -2,6 +2,7 @@
 
 #include "layouthost/HostDocument.h"
 
+#include <functional>
 #include <memory>
 #include <QJSValue>
 #include <QObject>
@@ -27,6 +28,10 @@ class HostDocuments : public QObject
 public:
     explicit HostDocuments(QObject* parent = nullptr);
     ~HostDocuments() override;
+
+    // Called after a document opened or closed, and whenever one's name,
+    // file or unsaved state became another.
+    void SetWatcher(std::function<void()> watcher);
 
     // A document bound to that file, when one is open.
     HostDocument* FindByFile(const QString& path) const;
@@ -65,7 +70,10 @@ private:
     // scripts that do not interact (as the program's own do not).
     static void LogMissingFonts(const HostDocument& document);
 
+    void Changed() const;
+
     std::vector<std::unique_ptr<HostDocument>> m_documents; // in the order they were opened
+    std::function<void()> m_watcher;
     int m_nextId = 1;
     int m_untitledCount = 0;
     quint64 m_frontCount = 0;

@@ -112,8 +112,8 @@ QVariantMap HostXml::parse(const QString& text, bool ignoreWhitespace, bool igno
     // Before any reader: the stream reader's own cost grows with the square of
     // an element's attributes, its count of the nodes too.
     if (XmlLimits::HasElementWithMoreAttributes(text))
-        return TooLarge(QStringLiteral("has an element of more than %1 attributes")
-                            .arg(XmlLimits::kMaxAttributesPerElement));
+        return Failure(QStringLiteral("XML text has too many attributes: an element carries more than %1")
+                           .arg(XmlLimits::kMaxAttributesPerElement));
     if (HoldsMoreNodes(text, kMaxNodes))
         return TooLarge(QStringLiteral("holds more than %1 elements, attributes and texts").arg(kMaxNodes));
     const Options options{ignoreWhitespace, ignoreComments, ignoreProcessingInstructions};

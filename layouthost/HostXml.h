@@ -29,11 +29,11 @@ public:
     // {"ok": true, "node": root} or {"ok": false, "error": text}. A text that
     // does not begin with "<" (blanks aside) is one text node. Elements nested
     // deeper than kMaxDepth are an error, and so is a document type
-    // declaration: no DTD and no entity it declares is ever read. A text
-    // longer than kMaxLength, of more than kMaxNodes elements, attributes,
-    // texts, comments and processing instructions, or with an element of more
-    // attributes than XmlLimits allows is refused with "memory": true beside
-    // the error.
+    // declaration: no DTD and no entity it declares is ever read, and so is
+    // an element of more attributes than XmlLimits allows. A text longer than
+    // kMaxLength, or of more than kMaxNodes elements, attributes, texts,
+    // comments and processing instructions is refused with "memory": true
+    // beside the error.
     Q_INVOKABLE QVariantMap parse(const QString& text, bool ignoreWhitespace, bool ignoreComments,
                                   bool ignoreProcessingInstructions) const;
 };

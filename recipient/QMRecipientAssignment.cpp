@@ -57,6 +57,16 @@ void QMRecipientAssignment::SetSendBackWriter(SendBackWriter writer, FolderShowe
     Shower() = std::move(shower);
 }
 
+// ---- Loading ----------------------------------------------------------------------------------------
+
+void QMRecipientAssignment::TellRefusedPackage()
+{
+    if (p_RefusalKey != QLatin1String("AssignmentLoad_PackageDamaged")) return;
+    // Nothing here can mend it: only its sender can send it again.
+    p_RefusalKey = QStringLiteral("AssignmentLoad_PackageDamagedReceived");
+    QMAssignment::TellRefusedPackage();
+}
+
 // ---- Saving -----------------------------------------------------------------------------------------
 
 void QMRecipientAssignment::Save(bool)

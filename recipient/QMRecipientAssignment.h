@@ -35,7 +35,9 @@ public:
     bool SendBack_Action(const FolderItemPtr& file) override;
 
 protected:
-    void TellRefusedPackage() override {}
+    // Only a damaged package is told here, with the part and who can mend it;
+    // the other refusals are told as the assignment that cannot be opened.
+    void TellRefusedPackage() override;
 
 private:
     // After a save: the first-time note once it succeeded; when it failed, why,

@@ -17,6 +17,7 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuModule_Alert.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
@@ -123,6 +124,7 @@ void QMRecipientSession::OpenLocalAssignment()
     if (!IsSetup()) return;
     bool opened = false;
     bool quitting = false;
+    p_ErrorsBeforeOpen = VizuModule_Alert::ErrorsTold();
     VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::EventHandler, [&] {
         SetStartupScreenText(Message("LoadingAssignment"), false);
         if (!p_AttachedAssignment) p_AttachedAssignment = QMAssignment::New(shared_from_this());
@@ -207,6 +209,15 @@ FolderItemPtr QMRecipientSession::DefaultDialogDirectory()
 
 void QMRecipientSession::LoadFailed()
 {
+    // The user was told what kept it from opening (a file that cannot be
+    // read): that is the cause, and re-creating the assignment is not the
+    // recipient's to do. The program ends once it is read.
+    if (VizuModule_Alert::ErrorsTold() != p_ErrorsBeforeOpen) {
+        VizuModule_Log::LogInfo(
+            QStringLiteral("QMSession.OpenLocalAssignment : The user was told why it did not open."));
+        Quit();
+        return;
+    }
     // A folder that can be read but not written (a disk image, a shared
     // folder) is no damaged assignment: the user is told to copy it elsewhere.
     const FolderItemPtr folder = QMLocalAssignment::Folder();

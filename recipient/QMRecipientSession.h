@@ -2,6 +2,7 @@
 
 #include "app/session/QMSession.h"
 
+#include <cstdint>
 #include <mutex>
 
 // The recipient edition's session: the one assignment beside the program in
@@ -94,6 +95,8 @@ private:
     bool LockAssignmentFolder(const FolderItemPtr& folder);
 
     bool p_WatchingLoad = false;
+    // The errors told before the assignment was opened: one told since names why it did not load.
+    uint64_t p_ErrorsBeforeOpen = 0;
     // Guards the attached assignment against tasks asking for it.
     std::recursive_mutex m_AssignmentLock;
 };

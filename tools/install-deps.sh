@@ -8,7 +8,7 @@ set -euo pipefail
 # The build configures its tests and benchmarks with the programs, so their
 # libraries are the build's too.
 pkgs=(cmake ninja-build g++ musl-tools ccache pkg-config qt6-base-dev qt6-declarative-dev qt6-translations-l10n libgl-dev libxcb1-dev
-      libpugixml-dev libzip-dev zlib1g-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev
+      libpugixml-dev libzip-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev
       xvfb tzdata util-linux fontconfig libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
       fonts-liberation2 liblcms2-dev libgs-common libhunspell-dev hunspell-en-us hunspell-de-de patchelf)
 # The other programs the tests compare with or drive, and the desktop's tools

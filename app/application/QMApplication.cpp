@@ -11,6 +11,7 @@
 #include "framework/Edition.h"
 #include "framework/Exceptions.h"
 #include "idml/IDML_Global.h"
+#include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_App.h"
@@ -413,7 +414,7 @@ bool QMApplication::SetupNewSession(bool withUI)
             VizuModule_Log::LogVerbose(method + QStringLiteral(" : Session already created as QMSession."));
             return false;
         }
-        if (!LoadLanguagePrefs() || !IsSupportedOS() || !IsSane()) return false;
+        if (!LoadLanguagePrefs() || !IsFoundByLaterStarts() || !IsSupportedOS() || !IsSane()) return false;
         p_SessionInstance = NewSession(withUI);
         p_SessionInstanceType = withUI ? e_SessionInstanceType::GUI : e_SessionInstanceType::OneShot;
         auto* valid = dynamic_cast<VizuValidObj*>(p_SessionInstance.get());
@@ -454,6 +455,23 @@ bool QMApplication::LoadLanguagePrefs()
         return true;
     }
     VizuModule_Log::LogError(method + QStringLiteral(" : Failed to load language preferences."));
+    return false;
+}
+
+void QMApplication::RefuseStart(const QString& socketPath)
+{
+    p_SocketInTheWay = socketPath;
+}
+
+bool QMApplication::IsFoundByLaterStarts()
+{
+    if (p_SocketInTheWay.isEmpty()) return true;
+    VizuModule_Log::LogError(Method("IsFoundByLaterStarts") + QStringLiteral(" : No socket stands at ") +
+                             p_SocketInTheWay + QStringLiteral(", the start ends."));
+    VizuModule_Alert::AlertError(
+        VizuConstUtil_Language::GetTextMessage(QStringLiteral("InstanceSocketInTheWay"), false)
+            .replace(QStringLiteral("%1%"), p_SocketInTheWay),
+        true, QString(), QString());
     return false;
 }
 
@@ -526,6 +544,12 @@ void QMApplication::NiceQuit()
 {
     const QString method = Method("NiceQuit");
     VizuModule_App::CheckAppIsInitialised(true);
+    // What the user was told is read before the program ends.
+    if (VizuGUIConstUtil_UI::IsWaitingToBeRead()) {
+        VizuModule_Log::LogInfo(method + QStringLiteral(" : A message waits to be read - delaying quit."));
+        RequestNiceQuit();
+        return;
+    }
     const auto session = p_SessionInstance;
     if (!session) {
         VizuModule_Log::LogWarning(method + QStringLiteral(" : Session instance is nil, quit."));

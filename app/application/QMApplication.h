@@ -48,6 +48,9 @@ public:
     void QuitOnSignal(const QString& signal);
     void TimerQuit();
     void Constructor();
+    // What stands at the path of the socket through which later starts find
+    // the running program is no socket: the start tells the user so and ends.
+    void RefuseStart(const QString& socketPath);
 
     // ---- Start and take-down ----
     bool Start(bool withUI);
@@ -98,12 +101,14 @@ private:
     bool TakedownLanguages();
 
     bool LoadLanguagePrefs();
+    bool IsFoundByLaterStarts();
     bool IsSupportedOS();
     void NiceQuit();
     void QuickQuit();
     bool RunTests();
 
     FolderItemPtr p_LanguageFile;
+    QString p_SocketInTheWay;
     std::unique_ptr<QMTimer_Quit> p_QuitTimer;
     std::shared_ptr<VizuSessionInstanceObj> p_SessionInstance;
     e_SessionInstanceType p_SessionInstanceType = e_SessionInstanceType::None;

@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QMetaObject>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -86,21 +87,37 @@ QMSingleInstance::e_Role QMSingleInstance::Settle(const QStringList& items)
         LogError(QStringLiteral("No private socket folder, running alone: ") + error);
         return e_Role::Alone;
     }
-    const ScriptSocket::Status status = ScriptSocket::StatusOf(m_Path);
-    if (status.exists) {
-        const QString problem = ScriptSocket::SocketProblem(m_Path);
-        if (!problem.isEmpty()) {
-            // Not ours to use, and not ours to replace.
-            LogError(QStringLiteral("Refused the socket, running alone: ") + problem);
-            return e_Role::Alone;
-        }
-        bool refused = false;
-        if (Forward(items, &refused)) return e_Role::Forwarded;
-        if (refused) return e_Role::Alone;
-        VizuModule_Log::LogWarning(kMethod + QStringLiteral(" : Replacing the stale socket ") + m_Path);
-        QFile::remove(m_Path);
-    }
+    if (!ScriptSocket::StatusOf(m_Path).exists) return Listen() ? e_Role::First : e_Role::Alone;
+    if (NoSocketInPlace()) return e_Role::InTheWay;
+    if (!OurOwnSocket()) return e_Role::Alone;
+    bool refused = false;
+    if (Forward(items, &refused)) return e_Role::Forwarded;
+    if (refused) return e_Role::Alone;
+    // Asked again right before it goes: only a socket of the user's own is removed.
+    if (NoSocketInPlace()) return e_Role::InTheWay;
+    if (!OurOwnSocket()) return e_Role::Alone;
+    VizuModule_Log::LogWarning(kMethod + QStringLiteral(" : Replacing the stale socket ") + m_Path);
+    ::unlink(QFile::encodeName(m_Path).constData());
     return Listen() ? e_Role::First : e_Role::Alone;
+}
+
+bool QMSingleInstance::NoSocketInPlace() const
+{
+    const ScriptSocket::Status status = ScriptSocket::StatusOf(m_Path);
+    if (!status.exists || (status.isSocket && !status.isLink)) return false;
+    // A running program listening there would go unfound; what stands there is not ours.
+    LogError(QStringLiteral("No socket stands at ") + m_Path +
+             QStringLiteral(", left in place; a running program cannot be found through it."));
+    return true;
+}
+
+bool QMSingleInstance::OurOwnSocket() const
+{
+    const QString problem = ScriptSocket::SocketProblem(m_Path);
+    if (problem.isEmpty()) return true;
+    // Not ours to use, and not ours to replace.
+    LogError(QStringLiteral("Refused the socket, running alone: ") + problem);
+    return false;
 }
 
 bool QMSingleInstance::Forward(const QStringList& items, bool* refused)

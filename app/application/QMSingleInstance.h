@@ -19,7 +19,9 @@ public:
     enum class e_Role {
         First,     // this process listens; it runs the program
         Forwarded, // a running program took the items; this process ends
-        Alone      // no channel could be settled; this process runs unreachable
+        Alone,     // no channel could be settled; this process runs unreachable
+        InTheWay   // what stands at the socket's path is no socket: left as it is, and
+                   // this process must not run where a running program cannot be found
     };
 
     // The most items and bytes one request may carry.
@@ -31,8 +33,11 @@ public:
     ~QMSingleInstance() override;
 
     // Forwards the items (none for a plain launch) to a running program, or
-    // starts listening. A stale socket is replaced only after a failed connect.
+    // starts listening. A stale socket is replaced only after a failed connect,
+    // and only while it is still the user's own socket.
     e_Role Settle(const QStringList& items);
+    // Where the socket lies once Settle has run.
+    const QString& SocketPath() const { return m_Path; }
 
     // The request as sent: a bounded, versioned list of item paths.
     static QByteArray Encode(const QStringList& items);
@@ -48,6 +53,10 @@ signals:
 private:
     bool Forward(const QStringList& items, bool* refused);
     bool Listen();
+    // Whether something else than a socket stands at the socket's path (logged).
+    bool NoSocketInPlace() const;
+    // Whether the socket there is the user's own, to use or to replace (logged when not).
+    bool OurOwnSocket() const;
     void Receive(QLocalSocket* socket);
 
     QString m_SocketName;

@@ -114,10 +114,13 @@ int main(int argc, char** argv)
 
     const QStringList items = LaunchItems(QApplication::arguments());
     QMSingleInstance instance(InstanceName());
-    if (instance.Settle(items) == QMSingleInstance::e_Role::Forwarded) return 0;
+    const QMSingleInstance::e_Role role = instance.Settle(items);
+    if (role == QMSingleInstance::e_Role::Forwarded) return 0;
 
     Application application;
     application.Constructor();
+    // Told in the program's language once it has one; the start then ends.
+    if (role == QMSingleInstance::e_Role::InTheWay) application.RefuseStart(instance.SocketPath());
     QObject::connect(&instance, &QMSingleInstance::launched, &application,
                      [&application](const QStringList& more) {
                          Launch(application, more);

@@ -53,6 +53,16 @@ void DeleteCommandFile(const FolderItemPtr& file)
     VizuModule_FolderItem::DeleteFolderItemVizu(file, false);
 }
 
+// A folder's kind by its name's extension, blanks after it aside (a set
+// named "Road.qmts " is a set); lower case.
+QString FolderExtension(const FolderItemPtr& folder)
+{
+    QString extension = folder->Extension().toLower();
+    while (extension.endsWith(QLatin1Char(' ')))
+        extension.chop(1);
+    return extension;
+}
+
 // A file at the top of the archive or one folder down whose name has
 // "Parcelmate" before its last dot and "pdf" after it.
 bool IsPackageMarker(const QString& entry)
@@ -86,7 +96,9 @@ bool QMSession::OpenFolderItem(const FolderItemPtr& item)
 
 void QMSession::DispatchItem(const FolderItemPtr& item)
 {
-    const QString extension = item->Extension().toLower();
+    // A set's folder may end in blanks after its extension: the model opens
+    // it so, and the item is taken as the file system holds it.
+    const QString extension = item->IsFolder() ? FolderExtension(item) : item->Extension().toLower();
     const QString name = item->Name();
     std::optional<bool> result;
     const auto openFrettleSet = [&] {
@@ -193,7 +205,8 @@ QMSession::FrettleSetChoice QMSession::AskForFrettleSet(const QString& method, b
             VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("Cancel"), false, QString());
         const FolderItemPtr item = OpenDialog::ShowModal(request);
         if (!item) return {};
-        if (item->Extension().compare(QLatin1String("qmts"), Qt::CaseInsensitive) != 0) {
+        const QString extension = item->IsFolder() ? FolderExtension(item) : item->Extension().toLower();
+        if (extension != QLatin1String("qmts")) {
             VizuModule_Alert::AlertWarningKey(QStringLiteral("FrettleSet_Invalid"), true, QString(),
                                               QString());
             continue;

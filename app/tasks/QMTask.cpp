@@ -3,12 +3,18 @@
 #include "app/installations/QMInDesignExecutable.h"
 #include "app/session/QMSession.h"
 #include "framework/Exceptions.h"
+#include "framework/FileRead.h"
+#include "framework/FileWrite.h"
+#include "framework/XmlEncoding.h"
 #include "library/core/VizuConstUtil_Language.h"
+#include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuProgressDialogProperties.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/base/QMTaskKeys.h"
 #include "model/frettleset/QMFrettleSet.h"
+
+#include <QFile>
 
 namespace {
 
@@ -146,4 +152,26 @@ void QMTask::HandleEvent_EndTask(const Variant& key)
     default:
         break;
     }
+}
+
+bool QMTask::CopyNotesForScript(const FolderItemPtr& notes, const FolderItemPtr& copy, const QString& method)
+{
+    QFile in;
+    if (!notes || VizuModule_FolderItem::OpenToRead(notes, in) != FileRead::e_Opened::Opened) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : The notes file cannot be read."));
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    // Bytes of an encoding this system does not know go as they are: the script tells what it makes of them.
+    const std::optional<QByteArray> utf8 = XmlEncoding::AsUtf8(bytes);
+    if (!utf8)
+        VizuModule_Log::LogWarning(method + QStringLiteral(" : The notes file \"") + notes->NativePath() +
+                                   QStringLiteral("\" names an encoding that cannot be read."));
+    QFile out(copy->NativePath());
+    if (in.error() == QFileDevice::NoError && out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+        FileWrite::WriteAll(out, utf8.value_or(bytes)).isEmpty() && out.flush())
+        return true;
+    VizuModule_Log::LogError(method + QStringLiteral(" : The notes could not be copied to \"") +
+                             copy->NativePath() + QStringLiteral("\"."));
+    return false;
 }

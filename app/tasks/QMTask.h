@@ -134,6 +134,11 @@ protected:
     // goes and what stood there comes back.
     static bool MoveIntoPlace(MadeItem& made, const FolderItemPtr& place, const QString& method,
                               const std::function<bool()>& sound = {});
+    // Copies the notes file for a script, which takes every file it reads as
+    // UTF-8: notes written in another encoding are copied in UTF-8. False,
+    // logged under the method, when they cannot be read or the copy written.
+    static bool CopyNotesForScript(const FolderItemPtr& notes, const FolderItemPtr& copy,
+                                   const QString& method);
 
 private:
     bool CreateFrettleSetSteps();

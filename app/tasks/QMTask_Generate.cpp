@@ -74,9 +74,8 @@ bool QMTask::GenerateDocumentSteps()
         return false;
     const FolderItemPtr notes = copyOf("NotesFile");
     if (assignment->HasNotes()) {
-        VizuModule_FolderItem::CopyFolderItemVizu(assignment->GetFolderItem(QStringLiteral("NotesFile")),
-                                                  notes, false, true, true);
-        if (!VizuModule_FolderItem::CheckFile(kMethod, notes, QStringLiteral("Notes File"),
+        if (!CopyNotesForScript(assignment->GetFolderItem(QStringLiteral("NotesFile")), notes, kMethod) ||
+            !VizuModule_FolderItem::CheckFile(kMethod, notes, QStringLiteral("Notes File"),
                                               e_FolderItem_State::Readable))
             return false;
     }

@@ -82,8 +82,8 @@ bool QMTask::ImportDocumentAssignmentSteps()
         return false;
     const FolderItemPtr notes = temp->Child(notesName);
     if (assignment->Child(notesName)->Exists()) {
-        VizuModule_FolderItem::CopyFolderItemVizu(assignment->Child(notesName), notes, false, true, true);
-        if (!VizuModule_FolderItem::CheckFile(kMethod, notes, QStringLiteral("Notes File"),
+        if (!CopyNotesForScript(assignment->Child(notesName), notes, kMethod) ||
+            !VizuModule_FolderItem::CheckFile(kMethod, notes, QStringLiteral("Notes File"),
                                               e_FolderItem_State::Readable))
             return false;
     }

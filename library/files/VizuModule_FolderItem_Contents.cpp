@@ -11,7 +11,6 @@
 #include "library/ui/VizuModule_Alert.h"
 
 #include <mutex>
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <set>
@@ -70,19 +69,12 @@ void TellNotRegular(const FolderItemPtr& file)
     // Told in words once there is a language to tell it in; the language file
     // itself is read before, and told again when the language is set.
     if (!VizuLanguages::HasLanguage() || !FirstTelling(path)) return;
-    const QString text = VizuConstUtil_Language::GetTextMessage(QStringLiteral("FileNotRegular"), false)
-                             .replace(QStringLiteral("%1%"), path);
     // From the event loop, never from inside the reading, whose caller may
-    // hold a lock the alert's own loop would wait for; modal, so that it is
-    // seen before anything that follows from it, an alert that ends the program too.
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application) {
-        VizuModule_Alert::AlertError(text, false, QString(), QString());
-        return;
-    }
-    QMetaObject::invokeMethod(
-        application, [text] { VizuModule_Alert::AlertError(text, true, QString(), QString()); },
-        Qt::QueuedConnection);
+    // hold a lock the alert's own loop would wait for; before anything shown
+    // after it, so that the cause is read before what follows from it.
+    VizuModule_Alert::AlertErrorLater(
+        VizuConstUtil_Language::GetTextMessage(QStringLiteral("FileNotRegular"), false)
+            .replace(QStringLiteral("%1%"), path));
 }
 
 FileRead::e_Opened OpenToRead(const FolderItemPtr& file, QFile& in)
@@ -106,6 +98,7 @@ QString GetContents(const FolderItemPtr& file)
         return in.error() == QFileDevice::NoError;
     });
     if (!opened.value_or(false)) {
+        // "openend" is how this line has always been spelt; those who read the logs search for it.
         VizuModule_Log::LogError(kGetContents + QStringLiteral(" : ") + path +
                                  QStringLiteral(" could not be openend, permissions:") +
                                  GetPermissionsString(file));

@@ -35,10 +35,11 @@ bool IsUtf8Name(const FolderItem& item)
     return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())).toStdString() == raw;
 }
 
-// The entries of a folder, each a child that is zipped; childToSkip (the
-// archive itself, or an IDML package's "mimetype" already written) is left out.
+// The entries of a folder, each a child that is zipped; the archive itself
+// and the names to skip (an IDML package's "mimetype" already written, a
+// staging folder's mark) are left out.
 void ZipFolderEntries(const ZipWriterPtr& zip, const FolderItemPtr& folder, const QString& prefix,
-                      const QString& nameToSkip, const FolderItemPtr& archive)
+                      const QStringList& namesToSkip, const FolderItemPtr& archive)
 {
     const QString method = QStringLiteral("VizuModule_FolderItem.ZipChildFolder");
     for (const FolderItemPtr& entry : folder->Children()) {
@@ -47,7 +48,7 @@ void ZipFolderEntries(const ZipWriterPtr& zip, const FolderItemPtr& folder, cons
             zip->MarkFailed(GetPath(entry) + QStringLiteral(" cannot be read"));
             continue;
         }
-        if (!nameToSkip.isEmpty() && entry->Name() == nameToSkip) continue;
+        if (namesToSkip.contains(entry->Name())) continue;
         if (archive && entry->Path() == archive->Path()) continue;
         // Entry names are UTF-8 text, and a name that is not cannot even be reopened by its text.
         if (!IsUtf8Name(*entry)) {
@@ -383,7 +384,11 @@ std::shared_ptr<ZipWriter> ZipWritten(const FolderItemPtr& archive, const Folder
     if (!zip->IsOpen()) return failed(zip->ErrorText());
     if (unplaced) zip->KeepUnplaced();
     // The IDML format wants "mimetype" as the first entry, uncompressed.
-    QString skip;
+    QStringList skip;
+    // The mark of a staging folder made here is no part of what it holds.
+    if (const FolderItemPtr mark = folder->Child(ZipWriter::StagingMark());
+        mark->IsRegularFile() && !mark->IsSymbolicLink())
+        skip << mark->Name();
     const FolderItemPtr mimetype = folder->Child(kMimetype);
     std::error_code ec;
     if (fs::is_regular_file(fs::symlink_status(mimetype->Path(), ec))) {
@@ -392,7 +397,7 @@ std::shared_ptr<ZipWriter> ZipWritten(const FolderItemPtr& archive, const Folder
         else
             zip->AddFile(kMimetype, mimetype->NativePath(), mimetype->ModificationDate(),
                          ZipWriter::Method::Store);
-        skip = kMimetype;
+        skip << kMimetype;
     }
     if (!zip->HasFailed() && CheckFolder(QStringLiteral("VizuModule_FolderItem.ZipChildFolder"), folder,
                                          QString(), State::Readable))
@@ -428,7 +433,7 @@ void ZipChildFolder(const Variant& zip, const FolderItemPtr& folder, const QStri
         return;
     }
     const QString folderPrefix = addName ? prefix + folder->Name() + QLatin1Char('/') : prefix;
-    ZipFolderEntries(writer, folder, folderPrefix, QString(), nullptr);
+    ZipFolderEntries(writer, folder, folderPrefix, {}, nullptr);
 }
 
 void ZipChildFile(const Variant& zip, const FolderItemPtr& file, const QString& prefix)

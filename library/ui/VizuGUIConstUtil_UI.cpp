@@ -12,7 +12,12 @@
 #include "library/ui/VizuDialog_Message.h"
 #include "library/ui/VizuMessageDialogProperties.h"
 
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <future>
 #include <mutex>
+#include <optional>
 #include <QApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -31,6 +36,19 @@ using VizuConstUtil_Dialog::e_DialogResult;
 std::mutex g_Lock;
 std::shared_ptr<VizuGUISessionObj> p_Session;
 Testing::DialogScript g_Script;
+// Told to be shown later, in order, each with the answer its teller waits
+// for (none when it does not wait); under the lock.
+struct Later
+{
+    DialogRequest request;
+    std::shared_ptr<std::promise<DialogAnswer>> answer;
+};
+std::deque<Later> g_Later;
+// Modal windows on screen, and whether those told later are being shown,
+// at which depth of nested loops the one on screen runs its own (main thread).
+std::atomic<int> g_OnScreen = 0;
+bool g_ShowingLater = false;
+int g_LaterDepth = 0;
 
 std::shared_ptr<VizuGUISessionObj> Session()
 {
@@ -106,7 +124,7 @@ DialogAnswer ShowWindow(const DialogRequest& request)
     return ShowModal<VizuDialog_Message>(request);
 }
 
-DialogAnswer PresentHere(const DialogRequest& request)
+DialogAnswer Shown(const DialogRequest& request)
 {
     if (request.kind != DialogRequest::e_Kind::Alert)
         if (const auto session = Session()) session->ShowStartupScreen(false);
@@ -115,7 +133,70 @@ DialogAnswer PresentHere(const DialogRequest& request)
         if (!answer.shown) answer = {e_DialogResult::Cancel, false, false};
         return answer;
     }
-    return ShowWindow(request);
+    if (!request.modal) return ShowWindow(request);
+    ++g_OnScreen;
+    const DialogAnswer answer = ShowWindow(request);
+    --g_OnScreen;
+    return answer;
+}
+
+// The first told later; with awaited, the first whose teller waits for its answer.
+std::optional<Later> NextLater(bool awaited)
+{
+    const std::lock_guard lock(g_Lock);
+    const auto next = std::find_if(g_Later.begin(), g_Later.end(),
+                                   [awaited](const Later& later) { return !awaited || later.answer; });
+    if (next == g_Later.end()) return std::nullopt;
+    Later taken = std::move(*next);
+    g_Later.erase(next);
+    return taken;
+}
+
+void ShowAndAnswer(const Later& later)
+{
+    const DialogAnswer answer = Shown(later.request);
+    if (later.answer) later.answer->set_value(answer);
+}
+
+// One after the other: one told later while another is on screen waits
+// until that one is closed, so they are read in the order they were told.
+// Only where a handler under the one on screen runs a loop of its own (it
+// may wait for the very task that asks) is a window whose teller waits
+// shown at once, over it.
+void ShowLater()
+{
+    if (g_ShowingLater) {
+        if (NestedLoopGuard::Depth() > g_LaterDepth)
+            while (const std::optional<Later> next = NextLater(true))
+                ShowAndAnswer(*next);
+        return;
+    }
+    g_ShowingLater = true;
+    const int depth = std::exchange(g_LaterDepth, NestedLoopGuard::Depth() + 1);
+    while (const std::optional<Later> next = NextLater(false))
+        ShowAndAnswer(*next);
+    g_LaterDepth = depth;
+    g_ShowingLater = false;
+}
+
+// Queued behind those told before; the event loop shows them in turn.
+std::future<DialogAnswer> Queue(QCoreApplication& app, const DialogRequest& request, bool answered)
+{
+    auto answer = answered ? std::make_shared<std::promise<DialogAnswer>>() : nullptr;
+    std::future<DialogAnswer> future = answer ? answer->get_future() : std::future<DialogAnswer>();
+    {
+        const std::lock_guard lock(g_Lock);
+        g_Later.push_back({request, std::move(answer)});
+    }
+    QMetaObject::invokeMethod(
+        &app, [] { ShowLater(); }, Qt::QueuedConnection);
+    return future;
+}
+
+DialogAnswer PresentHere(const DialogRequest& request)
+{
+    ShowLater();
+    return Shown(request);
 }
 
 } // namespace
@@ -149,10 +230,20 @@ DialogAnswer Present(const DialogRequest& request)
             app, [request] { PresentHere(request); }, Qt::QueuedConnection);
         return {e_DialogResult::Cancel, false, true};
     }
-    DialogAnswer answer{e_DialogResult::Cancel, false, false};
-    QMetaObject::invokeMethod(
-        app, [&answer, &request] { answer = PresentHere(request); }, Qt::BlockingQueuedConnection);
-    return answer;
+    // Behind what was told before: shown once those are read, never over them.
+    return Queue(*app, request, true).get();
+}
+
+void PresentLater(const DialogRequest& request)
+{
+    if (QCoreApplication* app = QCoreApplication::instance()) Queue(*app, request, false);
+}
+
+bool IsWaitingToBeRead()
+{
+    if (g_OnScreen > 0) return true;
+    const std::lock_guard lock(g_Lock);
+    return !g_Later.empty();
 }
 
 namespace {

@@ -144,7 +144,15 @@ struct DialogAnswer
 
 // Shows the window on the main thread; every dialog and alert but the input
 // dialog passes here. A dialog, not an alert, hides the start-up screen first.
+// What was told to be shown later and waits is shown first, each window
+// read in the order they were told.
 DialogAnswer Present(const DialogRequest& request);
+// A modal window the event loop shows next, from any thread; the caller goes
+// on at once (it may hold what the window's own loop would wait for).
+void PresentLater(const DialogRequest& request);
+// Whether a modal window is on screen, or one told to be shown later still
+// waits: it has not been read yet.
+bool IsWaitingToBeRead();
 
 namespace Testing {
 

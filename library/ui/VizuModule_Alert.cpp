@@ -7,6 +7,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <QStringList>
 
@@ -18,6 +19,7 @@ constexpr int32_t kLeastWidth = 300;
 std::mutex g_Lock;
 bool g_AlertsEnabled = true;
 QString g_LastAlertMessage;
+std::atomic<uint64_t> g_ErrorsTold = 0;
 
 // False while alerts are off, after remembering the text.
 bool AlertsShown(const QString& text)
@@ -44,10 +46,9 @@ QString Looked(const QString& messageKey)
     return VizuConstUtil_Language::GetTextMessage(messageKey, false);
 }
 
-} // namespace
-
-void AlertDialog(const QString& text, const QString& title, const QString& url, const QString& linkText,
-                 const PicturePtr& icon, bool modal)
+// The text up to its first two line ends is the message, the rest the explanation.
+VizuGUIConstUtil_UI::DialogRequest Request(const QString& text, const QString& title, const QString& url,
+                                           const QString& linkText, const PicturePtr& icon, bool modal)
 {
     const QString separator = VizuModule_Strings::GetEOL(QString()).repeated(2);
     QStringList parts = text.split(separator);
@@ -65,14 +66,37 @@ void AlertDialog(const QString& text, const QString& title, const QString& url, 
     request.url = url;
     request.linkText = url.isEmpty() ? QString() : linkText;
     request.modal = modal;
-    VizuGUIConstUtil_UI::Present(request);
+    return request;
+}
+
+} // namespace
+
+void AlertDialog(const QString& text, const QString& title, const QString& url, const QString& linkText,
+                 const PicturePtr& icon, bool modal)
+{
+    VizuGUIConstUtil_UI::Present(Request(text, title, url, linkText, icon, modal));
 }
 
 void AlertError(const QString& text, bool modal, const QString& url, const QString& linkText)
 {
     VizuModule_Log::LogAlertError(text);
     if (!AlertsShown(text)) return;
+    ++g_ErrorsTold;
     AlertDialog(text, Title("Error"), url, linkText, VizuGUIConstUtil_UI::g_Icon_Error, modal);
+}
+
+void AlertErrorLater(const QString& text)
+{
+    VizuModule_Log::LogAlertError(text);
+    if (!AlertsShown(text)) return;
+    ++g_ErrorsTold;
+    VizuGUIConstUtil_UI::PresentLater(
+        Request(text, Title("Error"), QString(), QString(), VizuGUIConstUtil_UI::g_Icon_Error, true));
+}
+
+uint64_t ErrorsTold()
+{
+    return g_ErrorsTold;
 }
 
 void AlertWarning(const QString& text, bool modal, const QString& url, const QString& linkText)

@@ -2,6 +2,7 @@
 
 #include "framework/Picture.h"
 
+#include <cstdint>
 #include <QString>
 
 // Errors, warnings and successes told to the user: each is written to the log
@@ -24,6 +25,13 @@ void AlertSuccessKey(const QString& messageKey, bool modal, const QString& url, 
 // the link shows the link text, or the URL when that is empty.
 void AlertDialog(const QString& text, const QString& title, const QString& url, const QString& linkText,
                  const PicturePtr& icon, bool modal);
+
+// An error alert that the event loop shows next, before any dialog shown
+// after it; the caller goes on at once, for it may hold what the alert's own
+// loop would wait for. Modal: it waits to be read.
+void AlertErrorLater(const QString& text);
+// How many errors the user was told of in this run, shown or waiting to be.
+uint64_t ErrorsTold();
 
 // While alerts are switched off they are logged and the text is only remembered.
 void SetAlertsEnabled(bool enabled);

@@ -53,9 +53,10 @@ constexpr FixedWindow kFixedWindows[] = {
 };
 
 // The two tables. Names compare without regard to letter case; windows keep
-// the order in which they were registered. The names of windows the registry
-// has destroyed (folded) are kept until they are registered again: their
-// owners may still unregister them, which is no error.
+// the order in which they were registered. The names (folded) of the windows
+// the last take-down destroyed are kept until a new set-up or until they are
+// registered again: their owners may still unregister them, once, which is no
+// error. A window its owner unregistered is not among them.
 struct Registry
 {
     std::mutex mutex;
@@ -149,11 +150,12 @@ bool IsRegistered(const QString& name)
     return false;
 }
 
-bool IsGone(const QString& name)
+// Forgets the name of a window the take-down destroyed; false when it is none.
+bool ForgetGone(const QString& name)
 {
     Registry& state = State();
     const std::lock_guard lock(state.mutex);
-    return state.gone.contains(Fold(name));
+    return state.gone.remove(Fold(name));
 }
 
 // ---- The window order --------------------------------------------------------
@@ -263,6 +265,7 @@ void Takedown()
         {
             Registry& state = State();
             const std::lock_guard lock(state.mutex);
+            state.gone.clear();
             for (auto& entry : state.windows) {
                 windows.push_back(entry.second);
                 state.gone.insert(Fold(entry.first));
@@ -328,14 +331,13 @@ void UnregisterWindow(VizuGUISubjectObj* subject, const Variant& id)
 {
     const QString name = GetWindowName(id, subject);
     if (!IsRegistered(name)) {
-        if (!IsGone(name)) LogMissingKey(QStringLiteral("UnregisterWindow"), name);
+        if (!ForgetGone(name)) LogMissingKey(QStringLiteral("UnregisterWindow"), name);
         return;
     }
     OnMainThread([&] { DestroyAndClose(FindWindow(name)); });
     Registry& state = State();
     const std::lock_guard lock(state.mutex);
     std::erase_if(state.windows, [&](const auto& entry) { return Fold(entry.first) == Fold(name); });
-    state.gone.insert(Fold(name));
 }
 
 namespace {

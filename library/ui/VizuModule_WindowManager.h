@@ -52,8 +52,9 @@ void RegisterWindow(VizuGUISubjectObj* subject, const Variant& id, QWidget* wind
 // Nil, with a logged error, when nothing is registered under the name.
 QWidget* GetRegisteredWindow(VizuGUISubjectObj* subject, const Variant& id);
 // Runs a base window's Destructor, closes the window and forgets it; its
-// showing flag stays. A window already gone (unregistered, or destroyed by
-// Takedown) is left as it is; a name never registered is logged.
+// showing flag stays. A name not registered is logged, unless it is that of a
+// window the last Takedown destroyed, which its owner unregisters once
+// without an error.
 void UnregisterWindow(VizuGUISubjectObj* subject, const Variant& id);
 // Shows the window when it is hidden and brings the program and it to the front.
 void FocusRegisteredWindow(VizuGUISubjectObj* subject, const Variant& id);

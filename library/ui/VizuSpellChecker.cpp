@@ -123,6 +123,7 @@ VizuSpellChecker::VizuSpellChecker(const QStringList& folders, const QString& na
     : m_Folders(folders), m_Name(name)
 {
     m_Thread = std::thread([this] { Run(); });
+    m_SuggestThread = std::thread([this] { RunSuggestions(); });
 }
 
 VizuSpellChecker::~VizuSpellChecker()
@@ -132,7 +133,9 @@ VizuSpellChecker::~VizuSpellChecker()
         m_Stop = true;
     }
     m_Wake.notify_all();
+    m_SuggestWake.notify_all();
     m_Thread.join();
+    m_SuggestThread.join();
 }
 
 VizuSpellChecker::State VizuSpellChecker::GetState() const
@@ -170,16 +173,19 @@ std::optional<QStringList> VizuSpellChecker::Suggestions(const QString& word)
     if (const auto found = m_Suggested.constFind(word); found != m_Suggested.cend()) return *found;
     if (std::find(m_ToSuggest.cbegin(), m_ToSuggest.cend(), word) != m_ToSuggest.cend()) return std::nullopt;
     m_ToSuggest.push_back(word);
-    if (m_ToSuggest.size() == 1) m_Wake.notify_one();
+    if (m_ToSuggest.size() == 1) m_SuggestWake.notify_one();
     return std::nullopt;
 }
 
-std::unique_ptr<SpellDictionary> VizuSpellChecker::Load() const
+std::unique_ptr<SpellDictionary> VizuSpellChecker::Load(QString& folder) const
 {
     QStringList reasons;
-    for (const QString& folder : m_Folders) {
+    for (const QString& candidate : m_Folders) {
         QString reason;
-        if (auto dictionary = SpellDictionary::Open(folder, m_Name, &reason)) return dictionary;
+        if (auto dictionary = SpellDictionary::Open(candidate, m_Name, &reason)) {
+            folder = candidate;
+            return dictionary;
+        }
         reasons << reason;
     }
     VizuModule_Log::LogWarning(QStringLiteral("VizuSpellChecker.Load : No dictionary \"%1\", spelling is not "
@@ -190,15 +196,13 @@ std::unique_ptr<SpellDictionary> VizuSpellChecker::Load() const
 
 void VizuSpellChecker::Run()
 {
-    std::unique_ptr<SpellDictionary> loaded = Load();
-    {
-        const std::lock_guard lock(m_DictionaryLock);
-        m_Dictionary = std::move(loaded);
-    }
+    QString folder;
+    const std::unique_ptr<SpellDictionary> dictionary = Load(folder);
     {
         const std::lock_guard lock(m_Lock);
-        m_State = m_Dictionary ? State::Ready : State::Missing;
-        if (!m_Dictionary) {
+        m_State = dictionary ? State::Ready : State::Missing;
+        m_Folder = folder;
+        if (!dictionary) {
             // Everything asked so far is answered: no word is marked and none has suggestions.
             m_Queue.clear();
             m_Queued.clear();
@@ -206,8 +210,9 @@ void VizuSpellChecker::Run()
             m_ToSuggest.clear();
         }
     }
+    m_SuggestWake.notify_one();
     Post(m_CheckedPosted, &VizuSpellChecker::Checked);
-    if (!m_Dictionary) {
+    if (!dictionary) {
         Post(m_SuggestedPosted, &VizuSpellChecker::Suggested);
         return;
     }
@@ -217,14 +222,8 @@ void VizuSpellChecker::Run()
     for (;;) {
         {
             std::unique_lock lock(m_Lock);
-            m_Wake.wait(lock, [this] { return m_Stop || !m_Queue.empty() || !m_ToSuggest.empty(); });
+            m_Wake.wait(lock, [this] { return m_Stop || !m_Queue.empty(); });
             if (m_Stop) return;
-            // The user waits for suggestions with a menu open.
-            if (!m_ToSuggest.empty()) {
-                lock.unlock();
-                SuggestFirst();
-                continue;
-            }
             batch.clear();
             while (!m_Queue.empty() && batch.size() < kBatch) {
                 batch.push_back(std::move(m_Queue.front()));
@@ -232,11 +231,10 @@ void VizuSpellChecker::Run()
             }
         }
         answers.clear();
-        {
-            const std::lock_guard lock(m_DictionaryLock);
-            for (const auto& [word, ticket] : batch)
-                answers.push_back(m_Dictionary->Check(ForDictionary(word)));
-        }
+        for (const auto& [word, ticket] : batch)
+            answers.push_back(dictionary->Check(ForDictionary(word)));
+        const bool misspelled = std::find(answers.cbegin(), answers.cend(), false) != answers.cend();
+        bool firstMisspelled = false;
         {
             const std::lock_guard lock(m_Lock);
             for (size_t i = 0; i < batch.size(); ++i) {
@@ -244,23 +242,62 @@ void VizuSpellChecker::Run()
                 m_Queued.remove(batch[i].first);
             }
             m_CheckedThrough = batch.back().second;
+            firstMisspelled = misspelled && !m_MaySuggest;
+            m_MaySuggest = m_MaySuggest || misspelled;
         }
+        if (firstMisspelled) m_SuggestWake.notify_one();
         Post(m_CheckedPosted, &VizuSpellChecker::Checked);
     }
 }
 
-void VizuSpellChecker::SuggestFirst()
+std::unique_ptr<SpellDictionary> VizuSpellChecker::LoadForSuggestions()
+{
+    QString folder;
+    {
+        const std::lock_guard lock(m_Lock);
+        folder = m_Folder;
+    }
+    QString reason;
+    auto dictionary = SpellDictionary::Open(folder, m_Name, &reason);
+    if (!dictionary)
+        VizuModule_Log::LogWarning(
+            QStringLiteral("VizuSpellChecker.LoadForSuggestions : The dictionary \"%1\" "
+                           "could not be read again, no suggestions are offered (%2).")
+                .arg(m_Name, reason));
+    return dictionary;
+}
+
+void VizuSpellChecker::RunSuggestions()
+{
+    {
+        // The copy is read once the user may ask: the first word found
+        // misspelled, or a first request, whichever comes first.
+        std::unique_lock lock(m_Lock);
+        m_SuggestWake.wait(lock, [this] {
+            return m_Stop || m_State == State::Missing ||
+                   (m_State == State::Ready && (m_MaySuggest || !m_ToSuggest.empty()));
+        });
+        if (m_Stop || m_State == State::Missing) return;
+    }
+    const std::unique_ptr<SpellDictionary> dictionary = LoadForSuggestions();
+    for (;;) {
+        {
+            std::unique_lock lock(m_Lock);
+            m_SuggestWake.wait(lock, [this] { return m_Stop || !m_ToSuggest.empty(); });
+            if (m_Stop) return;
+        }
+        SuggestFirst(dictionary.get());
+    }
+}
+
+void VizuSpellChecker::SuggestFirst(SpellDictionary* dictionary)
 {
     QString word;
     {
         const std::lock_guard lock(m_Lock);
         word = m_ToSuggest.front();
     }
-    QStringList suggestions;
-    {
-        const std::lock_guard lock(m_DictionaryLock);
-        suggestions = m_Dictionary->Suggest(ForDictionary(word));
-    }
+    QStringList suggestions = dictionary ? dictionary->Suggest(ForDictionary(word)) : QStringList();
     suggestions.removeIf([](const QString& suggestion) {
         return suggestion.startsWith(QLatin1Char('-')) || suggestion.endsWith(QLatin1Char('-'));
     });

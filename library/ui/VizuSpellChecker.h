@@ -17,12 +17,14 @@
 class SpellDictionary;
 
 // The spelling of one dictionary's words, shared by every text area that
-// checks in that dictionary. The dictionary is loaded, words are looked up
-// and suggestions found on a thread of the checker's own, so neither typing
-// nor a menu ever waits for them; each word's answer, and the suggestions
-// asked for, are kept for the run, so a word reaches the dictionary once.
-// The main thread asks: a word not answered yet is queued under a ticket,
-// and Checked tells it when answers have come in.
+// checks in that dictionary. The dictionary is loaded and words are looked up
+// on a thread of the checker's own, so neither typing nor a menu ever waits
+// for them. Suggestions are found on a second thread, in a copy of the
+// dictionary of its own (Hunspell serves one caller at a time), so a search
+// that takes seconds never holds up the words typed meanwhile. Each word's
+// answer, and the suggestions asked for, are kept for the run, so a word
+// reaches the dictionary once. The main thread asks: a word not answered yet
+// is queued under a ticket, and Checked tells it when answers have come in.
 class VizuSpellChecker : public QObject
 {
     Q_OBJECT
@@ -68,9 +70,9 @@ public:
     uint64_t CheckedThrough() const;
     // The dictionary's suggestions, best first, without the parts of
     // compounds it offers ("-straße"); none when it is missing. Nothing when
-    // they are not found yet: the word is then queued ahead of the words to
-    // check, and Suggested tells when they are. A hostile dictionary takes
-    // seconds over one word, so the main thread never waits for it.
+    // they are not found yet: the word is then queued for them, and
+    // Suggested tells when they are. A hostile dictionary takes seconds over
+    // one word, so the main thread never waits for it.
     std::optional<QStringList> Suggestions(const QString& word);
 
 signals:
@@ -80,10 +82,16 @@ signals:
     void Suggested();
 
 private:
+    // The thread that loads the dictionary and checks the words queued.
     void Run();
-    std::unique_ptr<SpellDictionary> Load() const;
+    // The thread that finds the suggestions of the words queued for them.
+    void RunSuggestions();
+    // The dictionary from the first of the folders that has it, and that folder.
+    std::unique_ptr<SpellDictionary> Load(QString& folder) const;
+    // The copy the suggestions are found in, once a word may need them.
+    std::unique_ptr<SpellDictionary> LoadForSuggestions();
     // Finds the suggestions for the first word queued for them.
-    void SuggestFirst();
+    void SuggestFirst(SpellDictionary* dictionary);
     // Emits the signal on the main thread, once for all posts before it.
     void Post(bool& posted, void (VizuSpellChecker::*signal)());
 
@@ -92,7 +100,10 @@ private:
 
     mutable std::mutex m_Lock;
     std::condition_variable m_Wake;
+    std::condition_variable m_SuggestWake;
     State m_State = State::Loading;
+    // Where the dictionary was found.
+    QString m_Folder;
     QHash<QString, bool> m_Known;
     QHash<QString, uint64_t> m_Queued;
     std::deque<std::pair<QString, uint64_t>> m_Queue;
@@ -101,13 +112,12 @@ private:
     // Words whose suggestions were asked for; the first is being looked for.
     std::deque<QString> m_ToSuggest;
     QHash<QString, QStringList> m_Suggested;
+    // A word was found misspelled: its suggestions may be asked for soon.
+    bool m_MaySuggest = false;
     bool m_Stop = false;
     bool m_CheckedPosted = false;
     bool m_SuggestedPosted = false;
 
-    // Taken by the thread for each batch and each word's suggestions.
-    std::mutex m_DictionaryLock;
-    std::unique_ptr<SpellDictionary> m_Dictionary;
-
     std::thread m_Thread;
+    std::thread m_SuggestThread;
 };

@@ -415,6 +415,11 @@ bool QMAssignment::OpenRootFolder(const FolderItemPtr& folder)
     if (!VizuModule_FolderItem::CheckFile(method, original, QStringLiteral("Assignment Original File"),
                                           State::Readable))
         return false;
+    // A pipe, a device or a socket in its place is never read; the user is told which file it is.
+    if (!original->IsRegularFile()) {
+        VizuModule_FolderItem::TellNotRegular(original);
+        return false;
+    }
     const FolderItemPtr edited = GetFolderItem(QStringLiteral("FrettledFile"));
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(edited),
                                               QStringLiteral("Assignment Frettled File"), false))

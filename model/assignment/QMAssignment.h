@@ -221,9 +221,10 @@ public:
     // Quillmate: a save the file system refused is told, with its reason.
     void TellSaveFailure();
     // The dialog that tells why the last save failed: the folder gone, not
-    // writable, or the reason the file system gave.
+    // writable, a file not writable, the edited package no longer readable,
+    // or the reason the file system gave.
     QString SaveFailureKey();
-    // Its value: the folder for one gone or not writable, else the reason.
+    // Its value: the folder for one gone or not writable, the file, else the reason.
     DictionaryPtr SaveFailureValues();
     virtual bool Save_TaskCallback();
     virtual bool FrettleSetSave();
@@ -385,9 +386,11 @@ protected:
     std::shared_ptr<VizuListenerObj> p_NotifyLog;
     bool p_Loaded = false;
     bool p_LoadedWindows = false;
-    // The package the last load refused and the key of the message that tells it.
+    // The package the last load refused, the key of the message that tells it
+    // and the entry found damaged in it.
     FolderItemPtr p_RefusedPackage;
     QString p_RefusalKey;
+    QString p_RefusedEntry;
     bool p_Open = false;
     DictionaryPtr p_Prefs;
     FolderItemPtr p_PrefsFile;
@@ -402,6 +405,8 @@ protected:
     QString p_NotesKeptAside;
     // The file of the assignment the last save found it could not write.
     FolderItemPtr p_UnwritableFile;
+    // The edited package the last save could not read whole.
+    FolderItemPtr p_UnreadablePackage;
 
     // The entry of the edited package each story was read from, by story ID
     // without letter case.

@@ -34,11 +34,22 @@ void TestStep()
 
 using e_Kind = Failure::e_Kind;
 
-bool Fail(Failure& failure, e_Kind kind, const QString& reason)
+bool Fail(Failure& failure, e_Kind kind, const QString& reason, const QString& entry = {})
 {
-    failure = {kind, reason};
+    failure = {kind, reason, entry};
     return false;
 }
+
+// Takes the data of an entry that is only checked, not kept.
+class Discard : public QIODevice
+{
+public:
+    Discard() { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 length) override { return length; }
+};
 
 QString Quoted(const QString& name)
 {
@@ -96,10 +107,9 @@ bool CheckMimetype(ZipReader& reader, QByteArray& text, Failure& failure)
 
 // Refuses what the archive says it holds before anything is unpacked: unsafe
 // names, two entries of one name in any letter case (a reader takes one of
-// them, the layout application refuses the package) and, of the wanted
-// entries, sizes past the bounds.
-bool CheckListing(const ZipReader& reader, const std::function<bool(const QString&)>& wanted,
-                  const Bounds& bounds, Failure& failure)
+// them, the layout application refuses the package) and sizes past the
+// bounds (every entry is unpacked, and a save holds them all).
+bool CheckListing(const ZipReader& reader, const Bounds& bounds, Failure& failure)
 {
     int64_t total = 0;
     QHash<QString, QString> names;
@@ -118,7 +128,6 @@ bool CheckListing(const ZipReader& reader, const std::function<bool(const QStrin
                             : QStringLiteral("the entries ") + Quoted(*twin) + QStringLiteral(" and ") +
                                   Quoted(info.name) + QStringLiteral(" differ only in letter case"));
         names.insert(folded, info.name);
-        if (wanted && !wanted(info.name)) continue;
         if (info.size > bounds.entry)
             return Fail(failure, e_Kind::TooLarge,
                         QStringLiteral("the entry ") + Quoted(info.name) + QStringLiteral(" unpacks to ") +
@@ -150,8 +159,7 @@ bool ReadEntries(const FolderItemPtr& package, const std::function<bool(const QS
     if (reader->Count() > ArchiveLimits::kMaxEntries)
         return Fail(failure, e_Kind::TooLarge, QStringLiteral("too many entries"));
     QByteArray mimetype;
-    if (!CheckMimetype(*reader, mimetype, failure) || !CheckListing(*reader, wanted, bounds, failure))
-        return false;
+    if (!CheckMimetype(*reader, mimetype, failure) || !CheckListing(*reader, bounds, failure)) return false;
     int64_t total = 0;
     entries.reserve(static_cast<size_t>(reader->Count()));
     for (int64_t i = 0; i < reader->Count(); ++i) {
@@ -159,21 +167,32 @@ bool ReadEntries(const FolderItemPtr& package, const std::function<bool(const QS
         if (between) between();
         const ZipReader::Entry info = reader->EntryAt(i);
         Entry entry{info.name, {}, info.date, false};
-        if (!wanted || wanted(info.name)) {
-            if (i == 0) {
-                entry.bytes = mimetype;
-            } else {
-                QBuffer buffer(&entry.bytes);
-                buffer.open(QIODevice::WriteOnly);
-                // The sizes the archive gives may lie: the data is bounded as it comes.
-                if (!reader->Extract(i, buffer, std::min(bounds.entry, bounds.total - total)))
-                    return Fail(failure, reader->ExceededLimit() ? e_Kind::TooLarge : e_Kind::Unreadable,
+        const bool keep = !wanted || wanted(info.name);
+        int64_t unpacked = 0;
+        if (i == 0) {
+            entry.bytes = mimetype;
+            unpacked = mimetype.size();
+        } else {
+            QBuffer buffer(&entry.bytes);
+            Discard checked;
+            if (keep) buffer.open(QIODevice::WriteOnly);
+            QIODevice& out = keep ? static_cast<QIODevice&>(buffer) : checked;
+            // The sizes the archive gives may lie: the data is bounded as it comes.
+            if (!reader->Extract(i, out, std::min(bounds.entry, bounds.total - total))) {
+                if (reader->ExceededLimit())
+                    return Fail(failure, e_Kind::TooLarge,
                                 QStringLiteral("the entry ") + Quoted(info.name) +
                                     QStringLiteral(" cannot be unpacked: ") + reader->ErrorText());
+                return Fail(failure, e_Kind::Damaged,
+                            QStringLiteral("the entry ") + Quoted(info.name) +
+                                QStringLiteral(" cannot be unpacked: ") + reader->ErrorText(),
+                            info.name);
             }
-            total += entry.bytes.size();
-            entry.read = true;
+            unpacked = out.pos();
         }
+        total += unpacked;
+        entry.read = keep;
+        if (!keep) entry.bytes.clear();
         entries.push_back(std::move(entry));
     }
     if (whole) *whole = bytes;
@@ -187,12 +206,13 @@ XmlNode ParseRoot(const QByteArray& bytes, const QString& name, XmlDocumentPtr& 
     try {
         document->LoadXml(bytes);
     } catch (const XmlException& e) {
-        Fail(failure, e_Kind::NotIDML,
-             Quoted(name) + QStringLiteral(" is not well-formed XML: ") + e.Message());
+        Fail(failure, e_Kind::Damaged,
+             Quoted(name) + QStringLiteral(" is not well-formed XML: ") + e.Message(), name);
         return {};
     }
     const XmlNode root = document->DocumentElement();
-    if (root.IsNull()) Fail(failure, e_Kind::NotIDML, Quoted(name) + QStringLiteral(" has no root element"));
+    if (root.IsNull())
+        Fail(failure, e_Kind::Damaged, Quoted(name) + QStringLiteral(" has no root element"), name);
     return root;
 }
 

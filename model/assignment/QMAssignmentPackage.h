@@ -52,19 +52,24 @@ void SetBetweenEntries(std::function<void()> step);
 struct Failure
 {
     // NotRegular: no regular file stands there; the user was told so when it was opened.
-    enum class e_Kind { None, Unreadable, NotRegular, NotIDML, TooLarge, OutOfMemory };
+    // Damaged: the entry named does not unpack to the data its headers state, or is no XML.
+    enum class e_Kind { None, Unreadable, NotRegular, NotIDML, TooLarge, OutOfMemory, Damaged };
     e_Kind kind = e_Kind::None;
     QString reason;
+    // The damaged entry.
+    QString entry;
 };
 
 // Every entry of the package in its order, the wanted ones with their data.
-// False, with the reason in failure, for a file that cannot be read, is no
-// zip archive, does not begin with the IDML "mimetype" entry (stored), holds
-// too many entries or an unsafe name, or would unpack past the bounds. The
-// sizes the archive gives are checked before anything is unpacked, and the
-// data as it is unpacked. Between entries it calls between(), which may raise
-// to stop the reading. The package file's bytes are handed back in whole when
-// asked for.
+// Every entry is unpacked, wanted or not, so that one whose data does not
+// come to its stated size and checksum is found here and not when a later
+// write of the package reads it. False, with the reason in failure, for a
+// file that cannot be read, is no zip archive, does not begin with the IDML
+// "mimetype" entry (stored), holds too many entries, an unsafe name or a
+// damaged entry, or would unpack past the bounds. The sizes the archive gives
+// are checked before anything is unpacked, and the data as it is unpacked.
+// Between entries it calls between(), which may raise to stop the reading.
+// The package file's bytes are handed back in whole when asked for.
 bool Read(const FolderItemPtr& package, const std::function<bool(const QString& name)>& wanted,
           std::vector<Entry>& entries, Failure& failure, const std::function<void()>& between = {},
           QByteArray* whole = nullptr);

@@ -2,6 +2,7 @@
 // levels of forgetting: the load, the open folder, everything.
 #include "framework/Exceptions.h"
 #include "framework/XmlDocument.h"
+#include "framework/XmlEncoding.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
@@ -182,6 +183,7 @@ QString RefusalKey(const QMAssignmentPackage::Failure& failure)
 {
     using e_Kind = QMAssignmentPackage::Failure::e_Kind;
     if (failure.kind == e_Kind::NotRegular) return {};
+    if (failure.kind == e_Kind::Damaged) return QStringLiteral("AssignmentLoad_PackageDamaged");
     const bool large = failure.kind == e_Kind::TooLarge || failure.kind == e_Kind::OutOfMemory;
     return large ? QStringLiteral("AssignmentLoad_PackageTooLarge")
                  : QStringLiteral("AssignmentLoad_PackageRefused");
@@ -241,7 +243,8 @@ bool QMAssignment::Load_Action()
         // The load's guard has emptied what it filled.
         VizuModule_Log::LogError(kLoadAction + QStringLiteral(" : There is not enough memory to load it."));
         p_RefusedPackage = GetFolderItem(QStringLiteral("FrettledFile"));
-        p_RefusalKey = RefusalKey({QMAssignmentPackage::Failure::e_Kind::OutOfMemory, QString()});
+        p_RefusalKey = RefusalKey({QMAssignmentPackage::Failure::e_Kind::OutOfMemory, QString(), QString()});
+        p_RefusedEntry.clear();
     }
     if (!loaded) {
         VizuModule_Log::LogError(kLoadAction + QStringLiteral(" : Failed to load Assignment."));
@@ -257,7 +260,8 @@ void QMAssignment::TellRefusedPackage()
 {
     if (p_RefusalKey.isEmpty()) return;
     VizuModule_Alert::AlertError(VizuConstUtil_Language::GetTextMessage(p_RefusalKey, false)
-                                     .replace(QStringLiteral("%1%"), p_RefusedPackage->Name()),
+                                     .replace(QStringLiteral("%1%"), p_RefusedPackage->Name())
+                                     .replace(QStringLiteral("%2%"), p_RefusedEntry),
                                  true, QString(), QString());
 }
 
@@ -319,8 +323,17 @@ bool QMAssignment::LoadNotes()
                                  QStringLiteral("\" cannot be read."));
         return false;
     }
-    const QString text = VizuModule_FolderItem::GetFileContents(notes);
-    if (text.trimmed().isEmpty() || p_Notes->Load(text)) return true;
+    QFile file;
+    const bool opened = VizuModule_FolderItem::OpenToRead(notes, file) == FileRead::e_Opened::Opened;
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    if (!opened || file.error() != QFileDevice::NoError) {
+        VizuModule_Log::LogError(kLoadAction + QStringLiteral(" : The notes file \"") + notes->NativePath() +
+                                 QStringLiteral("\" cannot be read."));
+        return false;
+    }
+    // Read in the encoding they declare, as another program may have written them.
+    const std::optional<QString> text = XmlEncoding::Decode(bytes);
+    if (text && (text->trimmed().isEmpty() || p_Notes->Load(*text))) return true;
     p_Notes->Clear();
     // Damaged notes are kept aside under a name of their own, so that a save
     // writes a new file instead of over them; the stories open all the same.
@@ -346,7 +359,6 @@ bool QMAssignment::LoadNotes()
 
 bool QMAssignment::LoadIDML(const FolderItemPtr& original, const FolderItemPtr& edited)
 {
-    SavePrefsIfChanged();
     p_StoryEntries.clear();
     FolderItemPtr refused;
     QMAssignmentPackage::Failure failure;
@@ -363,6 +375,8 @@ bool QMAssignment::LoadIDML(const FolderItemPtr& original, const FolderItemPtr& 
                 refused = edited;
                 return false;
             }
+            // Only an assignment whose packages can be read is written to.
+            SavePrefsIfChanged();
             if (!LoadDocumentPreferences(
                     FindEntry(originalEntries, QStringLiteral("Resources/Preferences.xml"))))
                 return false;
@@ -398,7 +412,7 @@ bool QMAssignment::LoadIDML(const FolderItemPtr& original, const FolderItemPtr& 
             // Within the bounds and still more than this process can hold now.
             refused = edited ? edited : original;
             failure = {QMAssignmentPackage::Failure::e_Kind::OutOfMemory,
-                       QStringLiteral("there is not enough memory to load it")};
+                       QStringLiteral("there is not enough memory to load it"), QString()};
             VizuModule_Log::LogError(kLoadIDML + QStringLiteral(" : The package \"") + refused->NativePath() +
                                      QStringLiteral("\" cannot be loaded: ") + failure.reason +
                                      QStringLiteral("."));
@@ -409,6 +423,7 @@ bool QMAssignment::LoadIDML(const FolderItemPtr& original, const FolderItemPtr& 
     if (!loaded) p_StoryEntries.clear();
     p_RefusedPackage = refused;
     p_RefusalKey = RefusalKey(failure);
+    p_RefusedEntry = failure.entry;
     return loaded;
 }
 

@@ -1,6 +1,7 @@
 // Saving an assignment (its preferences, its edited stories written back into
 // the edited package, its notes), unloading after asking, reverting,
 // re-opening and closing.
+#include "framework/Edition.h"
 #include "framework/Exceptions.h"
 #include "framework/FileWrite.h"
 #include "framework/FolderJournal.h"
@@ -179,6 +180,10 @@ QString QMAssignment::SaveFailureKey()
         return QStringLiteral("SaveAssignmentFolderGone");
     if (!p_RootFolder->IsWriteable()) return QStringLiteral("SaveAssignmentFolderReadOnly");
     if (p_UnwritableFile) return QStringLiteral("SaveAssignmentFileReadOnly");
+    // The recipient can keep the work in a copy made from the package as it was loaded.
+    if (p_UnreadablePackage)
+        return Edition::IsRecipient() ? QStringLiteral("SaveAssignmentPackageUnreadableReceived")
+                                      : QStringLiteral("SaveAssignmentPackageUnreadable");
     return p_LastWriteError.isEmpty() ? QStringLiteral("SaveAssignmentFailed")
                                       : QStringLiteral("SaveAssignmentNoRoom");
 }
@@ -190,8 +195,10 @@ DictionaryPtr QMAssignment::SaveFailureValues()
                         key == QLatin1String("SaveAssignmentFolderReadOnly");
     const auto values = std::make_shared<Dictionary>();
     const bool file = key == QLatin1String("SaveAssignmentFileReadOnly");
+    const bool unreadable = key.startsWith(QLatin1String("SaveAssignmentPackageUnreadable"));
     values->SetValue(QStringLiteral("%1%"), Variant(folder && p_RootFolder ? p_RootFolder->NativePath()
                                                     : file                 ? p_UnwritableFile->NativePath()
+                                                    : unreadable           ? p_UnreadablePackage->NativePath()
                                                                            : p_LastWriteError));
     return values;
 }
@@ -214,7 +221,7 @@ bool QMAssignment::Save_TaskCallback()
 
 void QMAssignment::TellSaveFailure()
 {
-    // What the file system refused is told; the edits stay open.
+    // What the file system refused, or a package that no longer reads, is told; the edits stay open.
     if (p_LastWriteError.isEmpty()) return;
     VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error, SaveFailureKey(), true,
                                     QStringLiteral("OK"), QString(), QString(), SaveFailureValues());
@@ -236,6 +243,7 @@ bool QMAssignment::Save_Action()
     p_LastSaveSucceeded = false;
     p_LastWriteError.clear();
     p_UnwritableFile.reset();
+    p_UnreadablePackage.reset();
     // An assignment that is not loaded has no notes in memory: saving it would delete its notes file.
     if (!(CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported() && CheckIsLoaded())) {
         p_LastWriteError = FolderProblem();
@@ -322,9 +330,16 @@ bool QMAssignment::SaveIDML(const FolderItemPtr& package, FolderJournal& journal
         return false;
     std::vector<Entry> entries;
     QMAssignmentPackage::Failure failure;
-    if (!QMAssignmentPackage::Read(package, {}, entries, failure, [] { VizuTask::CheckThreadStop(); }))
-        return SaveFailed(QStringLiteral("The package \"") + package->NativePath() +
-                          QStringLiteral("\" cannot be read: ") + failure.reason + QStringLiteral("."));
+    if (!QMAssignmentPackage::Read(package, {}, entries, failure, [] { VizuTask::CheckThreadStop(); })) {
+        // It read whole when it was loaded: it was changed or damaged since, which no folder or disk
+        // explains.
+        using e_Kind = QMAssignmentPackage::Failure::e_Kind;
+        if (failure.kind != e_Kind::TooLarge && failure.kind != e_Kind::OutOfMemory)
+            p_UnreadablePackage = package;
+        p_LastWriteError =
+            QLatin1Char('"') + package->NativePath() + QStringLiteral("\" cannot be read: ") + failure.reason;
+        return SaveFailed(QStringLiteral("The package ") + p_LastWriteError + QStringLiteral("."));
+    }
     QString error;
     const std::set<QString> edited = EditedStoryIDs();
     try {
@@ -376,6 +391,15 @@ bool QMAssignment::SaveIDML(const FolderItemPtr& package, FolderJournal& journal
 
 namespace {
 
+// Whether every entry of the package unpacks as its headers state.
+bool ReadsWhole(const FolderItemPtr& package)
+{
+    std::vector<Entry> entries;
+    QMAssignmentPackage::Failure failure;
+    return QMAssignmentPackage::Read(
+        package, [](const QString&) { return false; }, entries, failure);
+}
+
 // A file of the old folder copied into the new one, or else the bytes held for it.
 bool PutInto(const FolderItemPtr& folder, const FolderItemPtr& old, const QString& name,
              const QByteArray& held, QString& error)
@@ -426,12 +450,14 @@ FolderItemPtr QMAssignment::SaveCopyInto(const FolderItemPtr& parent)
         return failed(QStringLiteral("\"") + folder->NativePath() + QStringLiteral("\" cannot be made"));
     const FolderItemPtr oldFolder = p_RootFolder;
     const FolderItemPtr oldPackage = GetFolderItem(QStringLiteral("FrettledFile"));
-    const bool packageThere = oldPackage && oldPackage->Exists() && oldPackage->IsReadable();
+    // A package that no longer reads whole is left behind: the one loaded stands in for it.
+    const bool packageThere =
+        oldPackage && oldPackage->Exists() && oldPackage->IsReadable() && ReadsWhole(oldPackage);
     QString error;
     if (!PutInto(folder, GetFolderItem(QStringLiteral("OriginalFile")),
                  GetPref(QStringLiteral("OriginalFile")).ToText(), p_OriginalPackageBytes, error) ||
-        !PutInto(folder, oldPackage, GetPref(QStringLiteral("FrettledFile")).ToText(), p_EditedPackageBytes,
-                 error))
+        !PutInto(folder, packageThere ? oldPackage : nullptr,
+                 GetPref(QStringLiteral("FrettledFile")).ToText(), p_EditedPackageBytes, error))
         return failed(error);
     // The previews come along when they are still there; without them the copy opens all the same.
     const FolderItemPtr previews = GetFolderItem(QStringLiteral("PreviewsFolder"));

@@ -312,8 +312,12 @@ bool QMFrettleSet::OpenRootFolder(const FolderItemPtr& folder)
                                      QStringLiteral("\" is a symbolic link."));
             return false;
         }
-        if (!VizuModule_FolderItem::CheckFolder(kOpenRoot, base, QString(), e_FolderItem_State::Readable))
+        if (!VizuModule_FolderItem::CheckFolder(kOpenRoot, base, QString(), e_FolderItem_State::Readable)) {
+            // A pipe, a device or a socket in its place is told as the cause.
+            if (base->Exists() && !base->IsFolder() && !base->IsRegularFile())
+                VizuModule_FolderItem::TellNotRegular(base);
             return false;
+        }
         p_BaseAssignment = QMAssignment::New(p_Session.lock());
         if (!p_BaseAssignment->OpenAssignmentFolder(base, nullptr, false)) return false;
         // A set of another version is refused before anything of it is written.

@@ -160,7 +160,8 @@ bool QMFrettleSet::ExportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
         }
         // What an export of this package killed part way left beside it goes:
         // its temporary archive and its staging folder, each marked as ours.
-        if (!ZipWriter::RemoveLeftTemporaries(package->NativePath()))
+        if (!ZipWriter::RemoveLeftTemporaries(package->NativePath()) ||
+            !ZipWriter::RemoveLeftStagingFolders(package->NativePath()))
             VizuModule_Log::LogWarning(kExport + QStringLiteral(" : A temporary file beside \"") +
                                        package->NativePath() + QStringLiteral("\" could not be removed."));
         const FolderItemPtr staging = MakeStagingFolder(package);

@@ -58,16 +58,16 @@ bool CheckReturnedPackage(const FolderItemPtr& returned, const FolderItemPtr& pa
     using e_Kind = QMAssignmentPackage::Failure::e_Kind;
     QMAssignmentPackage::Failure failure;
     if (package && QMAssignmentPackage::CheckIDML(package, failure)) return true;
-    if (!package) failure = {e_Kind::NotIDML, QStringLiteral("it holds no edited document")};
+    if (!package) failure = {e_Kind::NotIDML, QStringLiteral("it holds no edited document"), QString()};
     VizuModule_Log::LogError(kImport + QStringLiteral(" : The returned file \"") + returned->NativePath() +
                              QStringLiteral("\" is refused: ") + failure.reason + QStringLiteral("."));
     const bool large = failure.kind == e_Kind::TooLarge || failure.kind == e_Kind::OutOfMemory;
-    QString text =
-        VizuConstUtil_Language::GetTextMessage(large ? QStringLiteral("AssignmentImport_PackageTooLarge")
-                                                     : QStringLiteral("AssignmentImport_PackageRefused"),
-                                               false);
-    VizuModule_Alert::AlertError(text.replace(QStringLiteral("%1%"), returned->Name()), true, QString(),
-                                 QString());
+    const QString key = large                             ? QStringLiteral("AssignmentImport_PackageTooLarge")
+                        : failure.kind == e_Kind::Damaged ? QStringLiteral("AssignmentImport_PackageDamaged")
+                                                          : QStringLiteral("AssignmentImport_PackageRefused");
+    QString text = VizuConstUtil_Language::GetTextMessage(key, false);
+    text.replace(QStringLiteral("%1%"), returned->Name()).replace(QStringLiteral("%2%"), failure.entry);
+    VizuModule_Alert::AlertError(text, true, QString(), QString());
     return false;
 }
 

@@ -605,10 +605,19 @@ int32_t QMStoryRebuild::IdleTaker(const LeafClasses& leavesByClass, const NewUni
     const auto found = leavesByClass.constFind(ClassKey(unit.comb, RunLinkOf(unit.link)));
     if (found == leavesByClass.constEnd()) return -1;
     const std::vector<int32_t>& candidates = *found;
+    // A range that never held text gives way to a later one that did, such
+    // as the range of the text the unit comes before: what is typed at the
+    // start of a story whose text opens inside a tagged element goes into
+    // that element, not into an empty range left outside it.
+    int32_t neverHeld = -1;
     for (auto at = std::lower_bound(candidates.begin(), candidates.end(), lastLeaf + 1);
-         at != candidates.end() && *at <= high; ++at)
-        if (p_Leaves[static_cast<std::size_t>(*at)].shares.empty()) return *at;
-    return -1;
+         at != candidates.end() && *at <= high; ++at) {
+        const Leaf& leaf = p_Leaves[static_cast<std::size_t>(*at)];
+        if (!leaf.shares.empty()) continue;
+        if (leaf.endUnit > leaf.firstUnit) return *at;
+        if (neverHeld < 0) neverHeld = *at;
+    }
+    return neverHeld;
 }
 
 void QMStoryRebuild::PlaceUnits()

@@ -70,7 +70,7 @@ inline EndedRun EndAndStartAgain(ProgramStart start, const Ending& ending, const
     return run;
 }
 
-// Each ending done to the program once its start is ready: it quits as a quit
+// Each ending done to the program once its start is ready: it ends, as a quit
 // without saving does, its log naming what ended it and telling no error of
 // the take-down, and the start after it asks about no crash.
 inline void ExpectEachEndingToQuitWithoutSaving(const ProgramStart& start, const QString& logFile)
@@ -80,7 +80,9 @@ inline void ExpectEachEndingToQuitWithoutSaving(const ProgramStart& start, const
         QFile::remove(logFile);
         const EndedRun run = EndAndStartAgain(start, ending, logFile);
         EXPECT_TRUE(run.end.started) << qPrintable(run.log.right(3000));
-        if (!run.end.started || !run.end.ended) continue;
+        if (!run.end.started) continue;
+        EXPECT_TRUE(run.end.ended) << "it was still running 30 s later\n" << qPrintable(run.log.right(3000));
+        if (!run.end.ended) continue;
         EXPECT_TRUE(run.end.byItself);
         EXPECT_EQ(run.end.exitCode, 0);
         EXPECT_FALSE(run.markerLeft);

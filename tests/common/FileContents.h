@@ -1,12 +1,13 @@
 #pragma once
 
-// A file a test reads back or writes whole, and a folder copied.
+// A file a test reads back or writes whole, a folder's files, and a folder copied.
 
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QString>
 
 namespace qmtest {
@@ -29,6 +30,18 @@ inline bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The bytes of every file under the folder, hidden ones too, by their path inside it.
+inline QMap<QString, QByteArray> FolderBytes(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[path.mid(folder.size() + 1)] = ReadBytes(path);
+    }
+    return files;
 }
 
 // Makes the folder at `to` a copy of the one at `from`: its files and folders, hidden ones too.

@@ -5,13 +5,15 @@
 // and a read-me, has a mimetype that lies (another type, empty, missing, not
 // first, compressed), a story that is no XML, cut short or one the design map
 // names and the package lacks, two entries whose names differ only in letter
-// case, or stories that unpack to 3 GiB from a few MiB; a return without its
-// edited document; the return of another set; notes cut short, empty, no XML
-// or with an element of too many attributes. Each with what the log says of
-// its refusal and the key of the message the user sees.
+// case, or stories that unpack to 3 GiB from a few MiB (a story that is no XML
+// or cut short is told as a damaged part); a return without its edited
+// document; the return of another set; notes cut short, empty, no XML, in an
+// encoding no reader knows or with an element of too many attributes. Each
+// with what the log says of its refusal and the key of the message the user sees.
 
 #include "common/IdmlPackages.h"
 #include "common/RawZip.h"
+#include "framework/XmlLimits.h"
 #include "framework/ZipArchive.h"
 
 #include <algorithm>
@@ -19,16 +21,25 @@
 #include <QBuffer>
 #include <QFile>
 #include <QString>
+#include <QStringEncoder>
+#include <utility>
 #include <vector>
 
 namespace qmtest {
 
 struct HostileReturn
 {
+    HostileReturn(QString name, QString why, QString told, std::function<bool(const QString&)> write,
+                  QString part = {})
+        : name(std::move(name)), why(std::move(why)), told(std::move(told)), write(std::move(write)),
+          part(std::move(part))
+    {
+    }
     QString name; // of the hostile file
     QString why;  // what the log says of the refusal
     QString told; // the key of the message the user sees
     std::function<bool(const QString& path)> write;
+    QString part; // the damaged part of the edited document the message names
 };
 
 namespace hostile {
@@ -157,6 +168,7 @@ inline std::vector<HostileReturn> HostileReturns(const QString& returned, const 
     };
 
     const QString refused = QStringLiteral("AssignmentImport_PackageRefused");
+    const QString damaged = QStringLiteral("AssignmentImport_PackageDamaged");
     const QString notesRefused = QStringLiteral("AssignmentImport_NotesRefused");
     std::vector<HostileReturn> cases = {
         {QStringLiteral("NoZip.qmas"), QStringLiteral("not a readable zip archive"), refused,
@@ -177,9 +189,10 @@ inline std::vector<HostileReturn> HostileReturns(const QString& returned, const 
          refused, changed([](Entries& entries) { std::swap(entries[0], entries[1]); })},
         {QStringLiteral("MimetypeDeflated.qmas"), QStringLiteral("\"mimetype\" is compressed"), refused,
          changed([](Entries&) {}, false)},
-        {QStringLiteral("StoryNoXml.qmas"), QStringLiteral("is not well-formed XML"), refused,
+        {QStringLiteral("StoryNoXml.qmas"), QStringLiteral("is not well-formed XML"), damaged,
          changed(
-             [firstStory](Entries& entries) { firstStory(entries).bytes = "<Story Self=\"u1\"><Content>"; })},
+             [firstStory](Entries& entries) { firstStory(entries).bytes = "<Story Self=\"u1\"><Content>"; }),
+         firstStoryName},
         {QStringLiteral("StoryMissing.qmas"),
          QStringLiteral("\"Stories/Story_gone.xml\" that \"designmap.xml\" names"), refused,
          changed([](Entries& entries) {
@@ -202,13 +215,28 @@ inline std::vector<HostileReturn> HostileReturns(const QString& returned, const 
          withNotes("")},
         // Well-formed, but the layout application's reader would take minutes over it.
         {QStringLiteral("NotesManyAttributes.qmas"),
-         QStringLiteral("are damaged (an element carries more than 256 attributes)"), notesRefused,
+         QStringLiteral("are damaged (an element carries more than 4096 attributes)"), notesRefused,
          withNotes([] {
              QByteArray notes("<?xml version=\"1.0\"?><Notes");
              for (int i = 0; i < 20000; ++i)
                  notes += " a" + QByteArray::number(i) + "=\"1\"";
              return notes + "/>";
          }())},
+        // The same written in UTF-16 by another program, after a comment whose quote hides the
+        // element from a scan of its bytes.
+        {QStringLiteral("NotesManyAttributesUtf16.qmas"),
+         QStringLiteral("are damaged (an element carries more than %1 attributes)")
+             .arg(XmlLimits::kMaxAttributesPerElement),
+         notesRefused, withNotes([] {
+             QString notes =
+                 QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><!-- don't --><Notes");
+             for (int i = 0; i < 20000; ++i)
+                 notes += QStringLiteral(" a%1=\"1\"").arg(i);
+             QStringEncoder encode(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom);
+             return QByteArray(encode(notes + QStringLiteral("/>")));
+         }())},
+        {QStringLiteral("NotesUnknownEncoding.qmas"), QStringLiteral("unsupported encoding"), notesRefused,
+         withNotes("<?xml version=\"1.0\" encoding=\"x-no-such-encoding\"?><Notes/>")},
         {QStringLiteral("Bomb.qmas"), QStringLiteral("unpacks to 250 MiB, more than the"),
          QStringLiteral("AssignmentImport_PackageTooLarge"),
          raw([document](std::vector<RawZipEntry>& entries) {
@@ -223,7 +251,7 @@ inline std::vector<HostileReturn> HostileReturns(const QString& returned, const 
          })},
         // Its headers state the story's size and checksum; its deflated data is gone.
         {QStringLiteral("StoryCut.qmas"),
-         QStringLiteral("\" cannot be unpacked: entry data ends after 0 of its"), refused,
+         QStringLiteral("\" cannot be unpacked: entry data ends after 0 of its"), damaged,
          raw([document, firstStoryName](std::vector<RawZipEntry>& entries) {
              for (const PackageEntry& entry : document) {
                  entries.push_back(StoredEntry(entry.name.toUtf8(), entry.bytes));
@@ -232,7 +260,8 @@ inline std::vector<HostileReturn> HostileReturns(const QString& returned, const 
                      entries.back().method = 8;
                  }
              }
-         })},
+         }),
+         firstStoryName},
         {QStringLiteral("NoDocument.qmas"), QStringLiteral("it holds no edited document"), refused,
          [sent, name](const QString& path) {
              Entries entries = sent;

@@ -11,23 +11,27 @@ namespace {
 
 TEST(EndSignals, ASignalBeforeTheEventLoopRunsIsDeliveredOnceWhenAsked)
 {
+    // A kill or a shutdown, a logout without a session manager, Ctrl+C.
+    const std::vector<int> endings{SIGTERM, SIGHUP, SIGINT};
     std::vector<int> delivered;
     {
         EndSignals watch;
         QObject::connect(&watch, &EndSignals::received,
                          [&delivered](int signal) { delivered.push_back(signal); });
-        ASSERT_EQ(std::raise(SIGTERM), 0);
-        ASSERT_EQ(std::raise(SIGHUP), 0);
+        for (const int signal : endings)
+            ASSERT_EQ(std::raise(signal), 0) << EndSignals::Name(signal).toStdString();
         EXPECT_TRUE(delivered.empty());
         watch.Deliver();
-        EXPECT_EQ(delivered, (std::vector<int>{SIGTERM, SIGHUP}));
+        EXPECT_EQ(delivered, endings);
         watch.Deliver();
-        EXPECT_EQ(delivered.size(), 2U);
+        EXPECT_EQ(delivered.size(), endings.size());
     }
     // Without the watch the signals have their own default again.
-    struct sigaction now = {};
-    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &now), 0);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    for (const int signal : endings) {
+        struct sigaction now = {};
+        ASSERT_EQ(::sigaction(signal, nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << EndSignals::Name(signal).toStdString();
+    }
 }
 
 } // namespace

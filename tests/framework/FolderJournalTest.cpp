@@ -294,10 +294,10 @@ TEST_F(FolderJournalTest, AChangeCarriedOutPartWayIsFinishedOnlyWithTheFilesItRe
     }
 }
 // A change that goes with a file outside the folder (a package beside it)
-// stands only once that file took its place, whether it is still there as
-// recorded or went on since (sent on, replaced): carried out by Commit or the
-// next Recover then, else dropped with nothing of it left and nothing
-// reported as left half done.
+// stands only once that file stands in its place as recorded: carried out by
+// Commit or the next Recover then, else (never placed, its temporary or its
+// folder deleted, the file changed or sent on since) dropped with nothing of
+// it left and nothing reported as left half done.
 TEST_F(FolderJournalTest, AChangeThatGoesWithAnOutsideFileStandsOnlyOnceThatFileTookItsPlace)
 {
     const QString outside = qmtest::MakeTempFolder(QStringLiteral("outside"));
@@ -318,13 +318,15 @@ TEST_F(FolderJournalTest, AChangeThatGoesWithAnOutsideFileStandsOnlyOnceThatFile
              ASSERT_TRUE(QFile::rename(staged, target));
              Write(target, "another package");
          },
-         true},
+         false},
         {"placed, then sent on",
          [&] {
              ASSERT_TRUE(QFile::rename(staged, target));
              ASSERT_TRUE(QFile::rename(target, sent));
          },
-         true},
+         false},
+        {"never placed, its temporary deleted", [&] { ASSERT_TRUE(QFile::remove(staged)); }, false},
+        {"never placed, its folder gone", [&] { ASSERT_TRUE(QDir(outside).removeRecursively()); }, false},
         {"a pipe in its place", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0); },
          false},
         {"copied into place, never moved",
@@ -338,6 +340,7 @@ TEST_F(FolderJournalTest, AChangeThatGoesWithAnOutsideFileStandsOnlyOnceThatFile
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (byRecover ? ", found by the next open" : ", committed"));
             SetUp();
+            ASSERT_TRUE(QDir().mkpath(outside));
             QFile::remove(target);
             QFile::remove(sent);
             Write(staged, "the new package");

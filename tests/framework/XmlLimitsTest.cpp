@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 
 namespace {
 
@@ -39,12 +40,30 @@ TEST(XmlLimits, OnlyAttributesOfOneStartTagCount)
              most + "/>",
          false},
         {"one more after a declaration", "<!DOCTYPE Notes [<!ENTITY e \"]>\">]><Notes" + over + "/>", true},
+        {"one more after a comment that holds a quote", "<!-- don't --><Notes" + over + "/>", true},
         {"an open tag cut short", "<Notes" + over, true},
         {"a value never closed", "<Notes a=\"" + over + "/>", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(XmlLimits::HasElementWithMoreAttributes(QByteArrayView(c.text), 4), c.refused) << c.what;
         EXPECT_EQ(XmlLimits::HasElementWithMoreAttributes(QString::fromUtf8(c.text), 4), c.refused) << c.what;
+        // The same text written in UTF-16, as another program may write it: counted as it reads.
+        const QString text = QString::fromUtf8(c.text);
+        const struct
+        {
+            const char* what;
+            QStringConverter::Encoding encoding;
+            QStringEncoder::Flags flags;
+        } forms[] = {
+            {"UTF-16 with a byte-order mark", QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom},
+            {"UTF-16 big-endian without one", QStringConverter::Utf16BE, QStringEncoder::Flag::Default},
+        };
+        for (const auto& form : forms) {
+            QStringEncoder encode(form.encoding, form.flags);
+            const QByteArray bytes = encode(text);
+            EXPECT_EQ(XmlLimits::HasElementWithMoreAttributes(QByteArrayView(bytes), 4), c.refused)
+                << c.what << ", " << form.what;
+        }
     }
 }
 

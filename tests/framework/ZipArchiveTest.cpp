@@ -1,6 +1,7 @@
 #include "framework/ZipArchive.h"
 
 #include "common/ArchiveTools.h"
+#include "common/DamagedZip.h"
 #include "common/FileContents.h"
 #include "common/TestHome.h"
 
@@ -195,33 +196,36 @@ const QByteArray kCutEntry =
                            "AAAAAAEAAAAHAAAAAAAAAAAAAACAAQAA"
                            "AABjdXQudHh0UEsFBgAAAAABAAEANQAAACgAAAAAAA==");
 
-// Sets a little-endian 32-bit field of both headers of the only entry.
-QByteArray WithBothHeaders(QByteArray bytes, int localOffset, int centralOffset, quint32 value)
-{
-    const int central = bytes.indexOf("PK\1\2");
-    for (const int at : {localOffset, central + centralOffset})
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
-    return bytes;
-}
-
 TEST_F(ZipArchiveTest, AnEntryWhoseDataIsNotItsStatedSizeAndChecksumIsDamaged)
 {
     ZipWriter writer(archive);
-    ASSERT_TRUE(
-        writer.AddData(QStringLiteral("a.txt"), QByteArray("hello hello"), QDateTime::currentDateTime()));
+    const QByteArray text = QByteArray("hello hello, ").repeated(40);
+    ASSERT_TRUE(writer.AddData(QStringLiteral("a.txt"), text, QDateTime::currentDateTime()));
     ASSERT_TRUE(writer.Close());
     const QByteArray good = qmtest::ReadBytes(archive);
-    constexpr int kLocalCrc = 14, kLocalSize = 22, kCentralCrc = 16, kCentralSize = 24;
+    const QString name = QStringLiteral("a.txt");
+    const auto size = text.size();
+    using e_Damage = qmtest::e_EntryDamage;
 
+    // The reason names the damage: libzip's words for data that does not match its
+    // checksum, the stated size for data of another length whose checksum matches.
     const struct
     {
         const char* what;
         QByteArray bytes;
+        QString why;
     } damaged[] = {
-        {"deflated data cut to nothing", kCutEntry},
-        {"stated one byte longer", WithBothHeaders(good, kLocalSize, kCentralSize, 12)},
-        {"stated with another checksum", WithBothHeaders(good, kLocalCrc, kCentralCrc, 0x12345678)},
+        {"deflated data cut to nothing", kCutEntry, QStringLiteral("entry data ends after 0 of its 1 bytes")},
+        {"deflated data cut to half", qmtest::DamagedEntry(good, name, e_Damage::DataCutToHalf),
+         QStringLiteral("CRC error")},
+        {"stated with another checksum", qmtest::DamagedEntry(good, name, e_Damage::OtherChecksum),
+         QStringLiteral("CRC error")},
+        {"stated one byte longer", qmtest::DamagedEntry(good, name, e_Damage::SizeOffBy, 1),
+         QStringLiteral("entry data ends after %1 of its %2 bytes").arg(size).arg(size + 1)},
+        {"stated one byte shorter", qmtest::DamagedEntry(good, name, e_Damage::SizeOffBy, -1),
+         QStringLiteral("entry data runs to %1 bytes, past the %2 its header states")
+             .arg(size)
+             .arg(size - 1)},
     };
     for (const auto& c : damaged) {
         const auto reader = ZipReader::OpenBytes(c.bytes);
@@ -230,17 +234,18 @@ TEST_F(ZipArchiveTest, AnEntryWhoseDataIsNotItsStatedSizeAndChecksumIsDamaged)
         QByteArray out;
         QBuffer buffer(&out);
         buffer.open(QIODevice::WriteOnly);
-        EXPECT_FALSE(reader->Extract(0, buffer, 1024))
+        EXPECT_FALSE(reader->Extract(0, buffer, 1024 * 1024))
             << c.what << ": read " << out.size() << " bytes as whole";
-        EXPECT_FALSE(reader->ErrorText().isEmpty()) << c.what;
+        EXPECT_EQ(reader->ErrorText().toStdString(), c.why.toStdString()) << c.what;
+        EXPECT_FALSE(reader->ExceededLimit()) << c.what;
     }
 
     const auto reader = ZipReader::OpenBytes(good);
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(reader->Extract(0, buffer, 1024)) << reader->ErrorText().toStdString();
-    EXPECT_EQ(out, "hello hello");
+    EXPECT_TRUE(reader->Extract(0, buffer, 1024 * 1024)) << reader->ErrorText().toStdString();
+    EXPECT_EQ(out, text);
 }
 
 } // namespace

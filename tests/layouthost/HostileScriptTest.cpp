@@ -55,7 +55,7 @@ TEST_F(HostileScriptTest, EachEndsInAScriptErrorAndTheHostGoesOn)
          "Cannot open \"$FOLDER/fifo\" to read: it is a FIFO, not a regular file.", true},
         {"an element of 100,000 attributes",
          "var s = '<Notes'; for (var i = 0; i < 100000; i++) s += ' a' + i + '=\"1\"'; new XML(s + '/>');",
-         "Out of memory: the XML text has an element of more than 256 attributes", true},
+         "XML text has too many attributes: an element carries more than 4096", true},
         {"20 MB of XML", "new XML('<a>' + new Array(2500001).join('<b>x</b>') + '</a>').children().length();",
          "Out of memory: the XML text holds more than 200000 elements", true},
         {"deep document", "new XML('<a>' + new Array(20001).join('<b>') + '</a>');",
@@ -131,6 +131,46 @@ TEST_F(HostileScriptTest, AnEngineEndedPastItsTimeLimitOpensItsDocumentsAgainOrN
                                  ".join(\"|\");"))
                   .result,
               QStringLiteral("1|kept.indd|true|false|true"));
+}
+
+// What the script that ends its engine did before the end counts: a document
+// it opened is opened again, one it saved under another name comes back under
+// that name, and one it changed is named closed.
+TEST_F(HostileScriptTest, AnEngineEndedInTheMidstOfAScriptNamesEachDocumentItHeldThenUnderItsNameThen)
+{
+    const QString folder = qmtest::MakeTempFolder(QStringLiteral("midst"));
+    for (const char* name : {"kept.indd", "draft.indd", "opened.indd", "changed.indd"})
+        ASSERT_TRUE(qmtest::WriteLayoutPackage(folder + QLatin1Char('/') + QLatin1String(name)));
+    ASSERT_EQ(Run(QStringLiteral("app.open(File(\"%1/kept.indd\"), true);\n"
+                                 "app.open(File(\"%1/draft.indd\"), false);\n"
+                                 "app.documents.length;")
+                      .arg(folder))
+                  .result,
+              QStringLiteral("2"));
+    const ScriptResult ended =
+        Run(QStringLiteral("app.documents[1].save(File(\"%1/renamed.indd\"));\n"
+                           "app.open(File(\"%1/opened.indd\"), true);\n"
+                           "app.open(File(\"%1/changed.indd\"), false).insertLabel(\"mark\", \"new\");\n"
+                           "var a = []; for (var i = 0; i < 1000000; i++) a = [a]; String(a);")
+                .arg(folder),
+            60000);
+    EXPECT_FALSE(ended.ok);
+    EXPECT_TRUE(ended.error.contains(QStringLiteral("The script engine ended while it ran the script")))
+        << ended.error.toStdString();
+    EXPECT_TRUE(ended.error.contains(QStringLiteral(
+        "The documents it held were opened again from their files: \"kept.indd\", \"renamed.indd\", "
+        "\"opened.indd\".")))
+        << ended.error.toStdString();
+    EXPECT_TRUE(ended.error.contains(
+        QStringLiteral("These documents it held were closed without saving: \"changed.indd\".")))
+        << ended.error.toStdString();
+    EXPECT_FALSE(ended.error.contains(QStringLiteral("draft.indd"))) << ended.error.toStdString();
+    EXPECT_EQ(Run(QStringLiteral("var n = [];\n"
+                                 "for (var i = 0; i < app.documents.length; i++)\n"
+                                 "  n.push(app.documents[i].name + (app.documents[i].visible ? '+' : '-'));\n"
+                                 "n.join('|');"))
+                  .result.toStdString(),
+              "kept.indd+|renamed.indd-|opened.indd+");
 }
 
 TEST_F(HostileScriptTest, AWaitingClientGetsItsAnswerOrABusyError)

@@ -1,10 +1,16 @@
 // The subset of ECMAScript-for-XML objects the generated scripts use.
+#include "framework/XmlLimits.h"
+#include "framework/ZipArchive.h"
 #include "layouthost/HostXml.h"
 #include "layouthost/ScriptHost.h"
+#include "tests/common/Samples.h"
 #include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
+#include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -209,6 +215,95 @@ TEST_F(XmlObjectTest, ManyObjectsInAnEngineThatKeepsItsGlobalsReadRightAfterTheC
         const ScriptResult result = m_host.Run(script);
         EXPECT_TRUE(result.ok) << run << ": " << result.error.toStdString();
         EXPECT_EQ(result.result, QStringLiteral("1999,2,true,true")) << run;
+    }
+}
+
+// The entry's bytes, empty when the package has none by that name.
+QByteArray PackageEntry(const QString& package, const QString& name)
+{
+    const std::unique_ptr<ZipReader> zip = ZipReader::OpenFile(package);
+    if (!zip || zip->Status() != ZipReader::kOk) return {};
+    for (int64_t i = 0; i < zip->Count(); ++i) {
+        if (zip->EntryAt(i).name != name) continue;
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        return zip->Extract(i, out, int64_t{64} * 1024 * 1024) ? out.data() : QByteArray();
+    }
+    return {};
+}
+
+// The most attributes one element of the text carries, as another reader counts them.
+int MostAttributes(const QByteArray& xml)
+{
+    pugi::xml_document document;
+    if (!document.load_buffer(xml.constData(), static_cast<size_t>(xml.size()))) return -1;
+    int most = 0;
+    for (const pugi::xpath_node& found : document.select_nodes("//*")) {
+        const auto attributes = found.node().attributes();
+        most = std::max(most, static_cast<int>(std::distance(attributes.begin(), attributes.end())));
+    }
+    return most;
+}
+
+// The styles and defaults of real layout documents carry elements of close to
+// three hundred attributes; a script reads them as the layout application
+// does. A flood past the bound is refused for what it is.
+TEST_F(XmlObjectTest, ElementsOfManyAttributesReadUpToTheBoundAndAFloodIsRefused)
+{
+    SKIP_WITHOUT_SAMPLE("interview.idml");
+    const QString folder = qmtest::MakeTempFolder(QStringLiteral("attributes"));
+    const auto flood = [](int count) {
+        QByteArray text = "<Notes";
+        for (int i = 0; i < count; ++i)
+            text += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i % 7) + "\"";
+        return text + "/>";
+    };
+    const int bound = XmlLimits::kMaxAttributesPerElement;
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+        bool read;
+    } cases[] = {
+        {"a real document's styles",
+         PackageEntry(qmtest::SamplePath(QStringLiteral("interview.idml")),
+                      QStringLiteral("Resources/Styles.xml")),
+         true},
+        {"a real document's preferences",
+         PackageEntry(qmtest::SamplePath(QStringLiteral("interview.idml")),
+                      QStringLiteral("Resources/Preferences.xml")),
+         true},
+        {"an element at the bound", flood(bound), true},
+        {"an element one past the bound", flood(bound + 1), false},
+        {"a flood", flood(100000), false},
+    };
+    // Through a file, as a script reads a package's part it unpacked.
+    const QString script =
+        QStringLiteral("var f = File(\"%1/part.xml\"); f.encoding = \"UTF-8\"; f.open(\"r\"); var t = "
+                       "f.read(); f.close();\n"
+                       "function most(n) {\n"
+                       "  var m = n.attributes().length(), c = n.elements();\n"
+                       "  for (var i = 0; i < c.length(); i++) m = Math.max(m, most(c[i]));\n"
+                       "  return m;\n"
+                       "}\n"
+                       "try { String(most(new XML(t))); } catch (e) { e.name + \": \" + e.message; }")
+            .arg(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.text.isEmpty());
+        QFile part(folder + QStringLiteral("/part.xml"));
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        part.write(c.text);
+        part.close();
+        const ScriptResult result = m_host.Run(script);
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        if (c.read) {
+            EXPECT_EQ(result.result.toStdString(), std::to_string(MostAttributes(c.text)));
+            continue;
+        }
+        EXPECT_EQ(result.result.toStdString(),
+                  "SyntaxError: XML text has too many attributes: an element carries more than " +
+                      std::to_string(bound));
     }
 }
 

@@ -173,6 +173,8 @@ public:
         // No main loop runs in a test: the closed windows go now, not in a
         // later test whose nested loops would hold them past its end.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // What the test left to be told goes to its own script, not to a later test's.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         VizuGUIConstUtil_UI::Testing::SetDialogScript({});
         VizuGUIConstUtil_UI::Takedown();
         VizuLanguages::Clear();

@@ -11,13 +11,20 @@
 #include "common/TestHome.h"
 #include "tests/common/TestPaths.h"
 
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -25,6 +32,73 @@ namespace {
 
 const QString kCarried = qmtest::paths::CarriedParcelmate();
 const QString kProgram = QStringLiteral("lib/") + QStringLiteral(QM_CARRIED_PROGRAM);
+
+// The abstract address of a local X server's socket, as X clients find it.
+bool BindDisplay(int fd, int number)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(number);
+    std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
+    return ::bind(fd, reinterpret_cast<sockaddr*>(&address),
+                  socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()))) == 0;
+}
+
+// A display number no other server here uses, and none listens at.
+bool DisplayFree(int number)
+{
+    return !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + QString::number(number));
+}
+
+// An X server as a client meets it first: a socket that takes connections
+// (nothing is ever said on them) at a display number of its own.
+class FakeDisplay
+{
+public:
+    FakeDisplay()
+    {
+        for (int number = 4700; number < 5700 && m_fd < 0; ++number) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (DisplayFree(number) && BindDisplay(fd, number) && ::listen(fd, 64) == 0) {
+                m_fd = fd;
+                m_number = number;
+            } else {
+                ::close(fd);
+            }
+        }
+    }
+    ~FakeDisplay()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FakeDisplay(const FakeDisplay&) = delete;
+    FakeDisplay& operator=(const FakeDisplay&) = delete;
+
+    bool Listening() const { return m_fd >= 0; }
+    QString Name() const { return QStringLiteral(":") + QString::number(m_number); }
+    // The connections taken are let go.
+    void Drain() const
+    {
+        for (int taken; (taken = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
+            ::close(taken);
+    }
+
+private:
+    int m_fd = -1;
+    int m_number = 0;
+};
+
+// A display number at which no server answers (as after XWayland went away).
+QString SilentDisplay()
+{
+    for (int number = 5700; number < 6700; ++number) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool unused = DisplayFree(number) && BindDisplay(fd, number);
+        ::close(fd);
+        if (unused) return QStringLiteral(":") + QString::number(number);
+    }
+    return {};
+}
 
 // A fake sees only the system's tools: the launcher's search path holds the fakes alone.
 void WriteScript(const QString& path, const QString& text)
@@ -156,19 +230,43 @@ protected:
         folder = root + QStringLiteral("/Parcelmate");
         bin = root + QStringLiteral("/fakebin");
         data = root + QStringLiteral("/data");
-        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/lib")) && QDir().mkpath(bin));
+        ASSERT_TRUE(QDir().mkpath(bin));
+        MakeFolder();
+        ASSERT_TRUE(display.Listening());
+    }
+
+    // The carried folder as it was unpacked, with the launcher.
+    void MakeFolder()
+    {
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/lib")));
         ASSERT_TRUE(
             QFile::copy(kCarried + QStringLiteral("/parcelmate"), folder + QStringLiteral("/parcelmate")));
         ASSERT_TRUE(qmtest::WriteBytes(folder + QStringLiteral("/lib/system-packages.txt"), kSystemPackages));
         // The program's stand-in records that it was started, and with what.
         WriteScript(folder + QLatin1Char('/') + kProgram,
                     QStringLiteral("printf '%s' \"$*\" > \"$(dirname \"$0\")/started\"\nexit 7"));
+        // What else of the folder the program needs, here in name only.
+        ASSERT_TRUE(WriteWholeFolder(folder));
+    }
+
+    // The files the program cannot start or check spelling without, as the
+    // folder carries them.
+    static bool WriteWholeFolder(const QString& at)
+    {
+        const QString dictionaries = at + QStringLiteral("/share/parcelmate/Resources/Dictionaries/");
+        return QDir().mkpath(at + QStringLiteral("/plugins/platforms")) && QDir().mkpath(dictionaries) &&
+               qmtest::WriteBytes(at + QStringLiteral("/lib/qt.conf"), "[Paths]\nPrefix = ..\n") &&
+               qmtest::WriteBytes(at + QStringLiteral("/plugins/platforms/libqxcb.so"), "plugin") &&
+               qmtest::WriteBytes(dictionaries + QStringLiteral("en_US.aff"), "SET UTF-8\n") &&
+               qmtest::WriteBytes(dictionaries + QStringLiteral("en_US.dic"), "1\nword\n") &&
+               qmtest::WriteBytes(dictionaries + QStringLiteral("de_DE.aff"), "SET UTF-8\n") &&
+               qmtest::WriteBytes(dictionaries + QStringLiteral("de_DE.dic"), "1\nWort\n");
     }
 
     // The faked answers of ldd (and its version line) and the ways there are
     // to show a window; each records that it was tried, and one that shows
     // records what it was asked. The terminal emulator runs what it is given.
-    void Fake(const char* list, const Ways& ways = {})
+    void Fake(const QByteArray& list, const Ways& ways = {})
     {
         ASSERT_TRUE(qmtest::WriteBytes(bin + QStringLiteral("/list"), list));
         WriteScript(
@@ -206,7 +304,8 @@ protected:
         environment.insert(QStringLiteral("PATH"), bin);
         environment.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
-        if (launch.display) environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
+        if (launch.display) environment.insert(QStringLiteral("DISPLAY"), display.Name());
+        display.Drain();
         for (const QString& setting : launch.environment) {
             const qsizetype equals = setting.indexOf(QLatin1Char('='));
             if (equals < 0)
@@ -244,6 +343,7 @@ protected:
     }
 
     QString root, folder, bin, data;
+    FakeDisplay display;
 };
 
 // xmessage's fonts take Latin-1; the others are given UTF-8.
@@ -264,7 +364,10 @@ TEST_F(CarriedLauncher, AComputerThatCannotRunTheProgramIsToldWhyAndTheProgramIs
         QString shownBy; // empty: on the terminal alone
         QStringList reasons;
         QStringList notSaid;
+        QString button = {}; // the window's button, as xmessage is asked to label it
     };
+    const QString silent = SilentDisplay();
+    ASSERT_FALSE(silent.isEmpty());
     const std::vector<Case> cases = {
         {"Debian 11 with a desktop",
          kOldSystem,
@@ -282,7 +385,8 @@ TEST_F(CarriedLauncher, AComputerThatCannotRunTheProgramIsToldWhyAndTheProgramIs
          QStringLiteral("xmessage"),
          {kGermanStart, QStringLiteral("Seine C-Bibliothek hat die Version 2.31, älter als 2.35."),
           QStringLiteral("Diese Bibliothek fehlt: libcrypto.so.3 (Debian-Paket libssl3)."), kMinimumGerman},
-         {}},
+         {},
+         QStringLiteral("Schließen:0")},
         {"Debian 11 without a display",
          kOldSystem,
          {{QStringLiteral("LANG=C")}, false},
@@ -362,7 +466,31 @@ TEST_F(CarriedLauncher, AComputerThatCannotRunTheProgramIsToldWhyAndTheProgramIs
          {{QStringLiteral("xmessage"), Answer::Shows}},
          QStringLiteral("xmessage"),
          {QStringLiteral("This computer is not a 64-bit PC (x86-64) but i686."), kMinimum},
-         {}},
+         {},
+         QStringLiteral("OK:0")},
+        {"a display that names no server (XWayland gone)",
+         kSoundSystem,
+         {{QStringLiteral("LANG=en_US.UTF-8"), QStringLiteral("DISPLAY=") + silent}},
+         {{QStringLiteral("zenity"), Answer::Shows}},
+         QStringLiteral("zenity"),
+         {QStringLiteral("The X display ") + silent +
+              QStringLiteral(" does not answer, and Parcelmate needs one (on a Wayland desktop: XWayland)."),
+          QStringLiteral("Start Parcelmate in an X session, or in a Wayland session with XWayland (on Debian "
+                         "or Ubuntu: sudo apt install xwayland).")},
+         {kMinimum, QStringLiteral("missing")}},
+        {"a display that names no server, in German",
+         kSoundSystem,
+         {{QStringLiteral("LANG=de_DE.UTF-8"),
+           QStringLiteral("DISPLAY=unix") + silent + QStringLiteral(".0")}},
+         {{QStringLiteral("zenity"), Answer::Shows}},
+         QStringLiteral("zenity"),
+         {QStringLiteral("Die X-Anzeige unix") + silent +
+              QStringLiteral(".0 antwortet nicht, und Parcelmate braucht eine (auf einem Wayland-Desktop: "
+                             "XWayland)."),
+          QStringLiteral(
+              "Starten Sie Parcelmate in einer X-Sitzung oder in einer Wayland-Sitzung mit XWayland "
+              "(unter Debian oder Ubuntu: sudo apt install xwayland).")},
+         {kMinimumGerman}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -383,6 +511,9 @@ TEST_F(CarriedLauncher, AComputerThatCannotRunTheProgramIsToldWhyAndTheProgramIs
         EXPECT_TRUE(window.startsWith(c.shownBy + QLatin1Char(' '))) << window.toStdString();
         for (const QString& reason : c.reasons)
             EXPECT_TRUE(window.contains(reason)) << reason.toStdString() << "\n" << window.toStdString();
+        if (!c.button.isEmpty()) {
+            EXPECT_TRUE(window.contains(QStringLiteral("-buttons ") + c.button)) << window.toStdString();
+        }
     }
 }
 
@@ -604,18 +735,201 @@ TEST_F(CarriedLauncher, AFolderThatLostItsProgramSaysSo)
     EXPECT_TRUE(WindowText(run).contains(QStringLiteral("Unpack the Parcelmate zip again.")));
 }
 
+// A folder unpacked in part, or with something else in the place of a file
+// of its own (a FIFO would keep the dynamic linker, or Qt reading its
+// configuration, waiting for ever): the recipient is told which file it is
+// and to unpack the zip again, and the program is not started.
+TEST_F(CarriedLauncher, AFolderThatLostOrHadReplacedAFileOfItsOwnIsToldToBeUnpackedAgain)
+{
+    const QString unpack = QStringLiteral("Unpack the Parcelmate zip again.");
+    const QString unpackGerman = QStringLiteral("Entpacken Sie die Parcelmate-Zip-Datei erneut.");
+    const auto removed = [](std::initializer_list<const char*> files) {
+        return [files](const QString& at) {
+            for (const char* file : files)
+                if (!QFile::remove(at + QLatin1Char('/') + QLatin1String(file))) return false;
+            return true;
+        };
+    };
+    const auto fifo = [](const QString& file) {
+        return [file](const QString& at) {
+            const QString path = at + QLatin1Char('/') + file;
+            return QFile::remove(path) && ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        };
+    };
+    struct Case
+    {
+        const char* what;
+        const char* language;
+        std::function<bool(const QString&)> change;
+        QStringList told;
+        QByteArray list = kSoundSystem; // "$FOLDER" the folder
+    };
+    const std::vector<Case> cases = {
+        {"its Qt configuration lost",
+         "LANG=en_US.UTF-8",
+         removed({"lib/qt.conf"}),
+         {QStringLiteral("This file of the folder is missing: lib/qt.conf."), unpack}},
+        {"its display plugin lost, in German",
+         "LANG=de_DE.UTF-8",
+         removed({"plugins/platforms/libqxcb.so"}),
+         {QStringLiteral("Diese Datei des Ordners fehlt: plugins/platforms/libqxcb.so."), unpackGerman}},
+        {"both lost",
+         "LANG=en_US.UTF-8",
+         removed({"lib/qt.conf", "plugins/platforms/libqxcb.so"}),
+         {QStringLiteral("These files of the folder are missing: lib/qt.conf, plugins/platforms/libqxcb.so."),
+          unpack}},
+        {"a file that the dynamic linker finds gone",
+         "LANG=en_US.UTF-8",
+         [](const QString&) { return true; },
+         {QStringLiteral("This file of the folder is missing: plugins/platforms/libqxcb.so."), unpack},
+         QByteArray("ldd: $FOLDER/plugins/platforms/libqxcb.so: No such file or directory\n") + kSoundSystem},
+        {"a FIFO in the place of the program",
+         "LANG=en_US.UTF-8",
+         fifo(kProgram),
+         {QStringLiteral("This file of the folder is not an ordinary file: ") + kProgram + QLatin1Char('.'),
+          unpack}},
+        {"a FIFO in the place of a library it carries, in German",
+         "LANG=de_DE.UTF-8",
+         [](const QString& at) {
+             return ::mkfifo(QFile::encodeName(at + QStringLiteral("/lib/libQt6Core.so.6")).constData(),
+                             0600) == 0;
+         },
+         {QStringLiteral("Diese Datei des Ordners ist keine gewöhnliche Datei: lib/libQt6Core.so.6."),
+          unpackGerman}},
+        {"FIFOs in the place of its Qt configuration and its list of packages",
+         "LANG=en_US.UTF-8",
+         [fifo](const QString& at) {
+             return fifo(QStringLiteral("lib/qt.conf"))(at) &&
+                    fifo(QStringLiteral("lib/system-packages.txt"))(at);
+         },
+         {QStringLiteral(
+              "These files of the folder are not ordinary files: lib/qt.conf, lib/system-packages.txt."),
+          unpack}},
+        {"a FIFO in the place of its display plugin",
+         "LANG=en_US.UTF-8",
+         fifo(QStringLiteral("plugins/platforms/libqxcb.so")),
+         {QStringLiteral("This file of the folder is not an ordinary file: plugins/platforms/libqxcb.so."),
+          unpack}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        MakeFolder();
+        ASSERT_TRUE(c.change(folder));
+        Fake(QByteArray(c.list).replace("$FOLDER", QFile::encodeName(folder)),
+             {{QStringLiteral("zenity"), Answer::Shows}});
+        const LaunchResult run = Start({{QString::fromLatin1(c.language)}});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_FALSE(run.started);
+        const QString window = WindowText(run);
+        for (const QString& reason : c.told) {
+            EXPECT_TRUE(run.terminal.contains(reason)) << reason.toStdString() << "\n"
+                                                       << run.terminal.toStdString();
+            EXPECT_TRUE(window.contains(reason)) << reason.toStdString() << "\n" << window.toStdString();
+        }
+        EXPECT_FALSE(run.terminal.contains(QStringLiteral("apt install"))) << run.terminal.toStdString();
+    }
+}
+
+// The processes a command started, its own and what those started: running
+// or not (ended, or ended and not yet reaped).
+bool Running(qint64 process)
+{
+    QFile stat(QStringLiteral("/proc/") + QString::number(process) + QStringLiteral("/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype after = line.lastIndexOf(')');
+    return after >= 0 && line.size() > after + 2 && line[after + 2] != 'Z' && line[after + 2] != 'X';
+}
+
+// The dynamic linker's check can hang (a file it reads stands in the way):
+// it is ended at its limit, with everything it started, and the recipient
+// told; a launcher that is itself ended ends it too.
+TEST_F(CarriedLauncher, ACheckThatDoesNotEndIsEndedAtItsLimitOrWithTheLauncher)
+{
+    Fake(kSoundSystem, {{QStringLiteral("zenity"), Answer::Shows}});
+    // It records itself and what it starts, then waits for ever.
+    WriteScript(bin + QStringLiteral("/ldd"), QStringLiteral("echo $$ >> \"$(dirname \"$0\")/checks\"\n"
+                                                             "sleep 600 &\n"
+                                                             "echo $! >> \"$(dirname \"$0\")/checks\"\n"
+                                                             "wait"));
+    const struct
+    {
+        const char* what;
+        int signal; // sent to the launcher once the check runs; 0: none
+    } cases[] = {
+        {"left to its limit", 0}, {"the launcher ended", SIGTERM}, {"the launcher interrupted", SIGINT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(bin + QStringLiteral("/checks"));
+        QFile::remove(bin + QStringLiteral("/window"));
+        QProcess launcher;
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("PATH"), bin);
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        environment.insert(QStringLiteral("DISPLAY"), display.Name());
+        launcher.setProcessEnvironment(environment);
+        launcher.setProcessChannelMode(QProcess::MergedChannels);
+        launcher.start(folder + QStringLiteral("/parcelmate"), {});
+        ASSERT_TRUE(launcher.waitForStarted());
+        // Once the check runs: it has started what it waits on.
+        QStringList checks;
+        QElapsedTimer clock;
+        clock.start();
+        while (checks.size() < 2 && launcher.state() == QProcess::Running && clock.elapsed() < 30000) {
+            launcher.waitForFinished(20);
+            checks = qmtest::ReadText(bin + QStringLiteral("/checks"))
+                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+        ASSERT_EQ(checks.size(), 2);
+        if (c.signal) ::kill(pid_t(launcher.processId()), c.signal);
+        ASSERT_TRUE(launcher.waitForFinished(30000));
+        if (c.signal) {
+            EXPECT_EQ(launcher.exitStatus(), QProcess::CrashExit) << "ended by the signal";
+        } else {
+            EXPECT_EQ(launcher.exitCode(), 1);
+            const QString terminal = QString::fromUtf8(launcher.readAll()).simplified();
+            for (const QString& told :
+                 {QStringLiteral(
+                      "The dynamic linker's check of the program (ldd) did not end within 10 seconds."),
+                  QStringLiteral(
+                      "Start Parcelmate again; if it does not start then either, unpack the Parcelmate "
+                      "zip again.")}) {
+                EXPECT_TRUE(terminal.contains(told)) << terminal.toStdString();
+                LaunchResult shown;
+                shown.window = qmtest::ReadBytes(bin + QStringLiteral("/window"));
+                EXPECT_TRUE(WindowText(shown).contains(told)) << shown.window.toStdString();
+            }
+        }
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/lib/started")));
+        // Ended by then, at the latest when the check's processes are seen to end.
+        for (const QString& process : checks) {
+            QElapsedTimer ending;
+            ending.start();
+            while (Running(process.toLongLong()) && ending.elapsed() < 10000)
+                QThread::msleep(10);
+            EXPECT_FALSE(Running(process.toLongLong())) << process.toStdString();
+        }
+    }
+}
+
 // The launcher needs no C library of the system it runs on: in a root that
 // holds nothing but the carried folder (and no ldd to ask) it starts a
 // program that needs none either.
-TEST_F(CarriedLauncher, InARootWithoutACLibraryItStartsTheProgram)
+// The launcher and the program in a root that holds nothing but the
+// carried folder: no C library, no ldd, no dictionaries of a system.
+struct OwnRoot
 {
-    const QString minimal = root + QStringLiteral("/root");
-    ASSERT_TRUE(QDir().mkpath(minimal + QStringLiteral("/Parcelmate/lib")) &&
-                QDir().mkpath(minimal + QStringLiteral("/proc")));
-    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/parcelmate"),
-                            minimal + QStringLiteral("/Parcelmate/parcelmate")));
-    ASSERT_TRUE(
-        QFile::copy(qmtest::paths::StaticStandIn(), minimal + QStringLiteral("/Parcelmate/") + kProgram));
+    bool available = false; // namespaces for a root of its own
+    QString why;            // when not
+    QString output;         // what the launcher printed
+    int status = -1;
+};
+
+OwnRoot RunInOwnRoot(const QString& minimal, const QStringList& environment, const QString& display)
+{
+    OwnRoot run;
     const QStringList isolated{QStringLiteral("--user"),           QStringLiteral("--map-root-user"),
                                QStringLiteral("--mount"),          QStringLiteral("--pid"),
                                QStringLiteral("--fork"),           QStringLiteral("--mount-proc"),
@@ -623,21 +937,92 @@ TEST_F(CarriedLauncher, InARootWithoutACLibraryItStartsTheProgram)
     QProcess probe;
     probe.start(QStringLiteral("unshare"), QStringList(isolated)
                                                << QStringLiteral("/Parcelmate/") + kProgram);
-    if (!probe.waitForFinished(30000) || probe.exitCode() != 7)
-        GTEST_SKIP() << "no namespaces for a root of its own here: "
-                     << probe.readAllStandardError().toStdString();
-
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 7) {
+        run.why = QString::fromUtf8(probe.readAllStandardError());
+        return run;
+    }
+    run.available = true;
     QProcess launcher;
-    QProcessEnvironment display;
-    display.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
-    launcher.setProcessEnvironment(display);
+    QProcessEnvironment settings;
+    settings.insert(QStringLiteral("DISPLAY"), display);
+    for (const QString& setting : environment)
+        settings.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    launcher.setProcessEnvironment(settings);
     launcher.setProcessChannelMode(QProcess::MergedChannels);
     launcher.start(QStringLiteral("unshare"), QStringList(isolated)
                                                   << QStringLiteral("/Parcelmate/parcelmate")
                                                   << QStringLiteral("one") << QStringLiteral("two"));
-    ASSERT_TRUE(launcher.waitForFinished(30000));
-    EXPECT_EQ(QString::fromUtf8(launcher.readAll()), QStringLiteral("started: one two\n"));
-    EXPECT_EQ(launcher.exitCode(), 7);
+    if (!launcher.waitForFinished(30000)) return run;
+    run.output = QString::fromUtf8(launcher.readAll());
+    run.status = launcher.exitCode();
+    return run;
+}
+
+// The root's carried folder: the launcher, a program that needs no C library, what Qt needs.
+void MakeOwnRoot(const QString& minimal, const QString& launcher)
+{
+    ASSERT_TRUE(QDir().mkpath(minimal + QStringLiteral("/Parcelmate/lib")) &&
+                QDir().mkpath(minimal + QStringLiteral("/proc")));
+    ASSERT_TRUE(QFile::copy(launcher, minimal + QStringLiteral("/Parcelmate/parcelmate")));
+    ASSERT_TRUE(
+        QFile::copy(qmtest::paths::StaticStandIn(), minimal + QStringLiteral("/Parcelmate/") + kProgram));
+}
+
+TEST_F(CarriedLauncher, InARootWithoutACLibraryItStartsTheProgram)
+{
+    const QString minimal = root + QStringLiteral("/root");
+    MakeOwnRoot(minimal, folder + QStringLiteral("/parcelmate"));
+    ASSERT_TRUE(WriteWholeFolder(minimal + QStringLiteral("/Parcelmate")));
+    const OwnRoot run = RunInOwnRoot(minimal, {}, display.Name());
+    if (!run.available) GTEST_SKIP() << "no namespaces for a root of its own here: " << run.why.toStdString();
+    EXPECT_EQ(run.output, QStringLiteral("started: one two\n"));
+    EXPECT_EQ(run.status, 7);
+}
+
+// Where the system has no dictionary of the program's language, the program
+// checks spelling in the one the folder carries; one it cannot read turns
+// spelling off, and the recipient is told so once, before the program starts.
+TEST_F(CarriedLauncher, ACarriedDictionaryThatCannotBeReadIsToldOnceAndTheProgramStarts)
+{
+    const QString dictionaries = QStringLiteral("/Parcelmate/share/parcelmate/Resources/Dictionaries/");
+    const struct
+    {
+        const char* what;
+        const char* language;
+        const char* file; // of the dictionaries, made a FIFO; NULL: none
+        bool lost;        // the file is removed instead
+        QString told;     // "%1" the file's path in the root; empty: nothing
+    } cases[] = {
+        {"whole", "LANG=en_US.UTF-8", nullptr, false, QString()},
+        {"its word list lost", "LANG=en_US.UTF-8", "en_US.dic", true,
+         QStringLiteral("Parcelmate will not check spelling: its dictionary %1 cannot be read. Unpack the "
+                        "Parcelmate zip again.")},
+        {"its affix file a FIFO, in German", "LANG=de_DE.UTF-8", "de_DE.aff", false,
+         QStringLiteral(
+             "Parcelmate prüft die Rechtschreibung nicht: Sein Wörterbuch %1 lässt sich nicht lesen. "
+             "Entpacken Sie die Parcelmate-Zip-Datei erneut.")},
+        {"the other language's lost", "LANG=de_DE.UTF-8", "en_US.dic", true, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString minimal = root + QStringLiteral("/root-") + QString::number(&c - cases);
+        MakeOwnRoot(minimal, folder + QStringLiteral("/parcelmate"));
+        ASSERT_TRUE(WriteWholeFolder(minimal + QStringLiteral("/Parcelmate")));
+        if (c.file) {
+            const QString path = minimal + dictionaries + QLatin1String(c.file);
+            ASSERT_TRUE(QFile::remove(path));
+            if (!c.lost) {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            }
+        }
+        const OwnRoot run = RunInOwnRoot(minimal, {QString::fromLatin1(c.language)}, display.Name());
+        if (!run.available)
+            GTEST_SKIP() << "no namespaces for a root of its own here: " << run.why.toStdString();
+        const QString told = c.told.isEmpty() ? QString() : c.told.arg(dictionaries + QLatin1String(c.file));
+        // Told once, lines wrapped to a window's width, then the program's own line.
+        EXPECT_EQ(run.output.simplified(), (told + QStringLiteral(" started: one two")).simplified());
+        EXPECT_EQ(run.status, 7);
+    }
 }
 
 // The read-me pages name the systems the program runs on as the launcher

@@ -8,6 +8,7 @@
 #include "common/ForeignLock.h"
 #include "common/IdmlPackages.h"
 #include "common/NoRoomForALock.h"
+#include "common/PipeInPlace.h"
 #include "common/TestHome.h"
 #include "framework/FolderItem.h"
 #include "framework/SaveDialog.h"
@@ -30,6 +31,7 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -322,34 +324,87 @@ TEST_F(RecipientStartTest, TheCrashQuestionIsAskedBeforeTheAssignmentOpens)
     EXPECT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
 }
 
+// What kept the assignment from opening is told once, and first: where a file
+// of it is no ordinary file, that is the cause, told in the program's
+// language, and nothing about re-creating the assignment, which is the
+// sender's work, follows it; otherwise the assignment is told invalid.
 TEST_F(RecipientStartTest, AnAssignmentThatCannotBeOpenedIsToldOnceAndQuits)
 {
     struct Case
     {
         const char* what;
         std::function<void(RecipientStartTest&)> tree;
+        const char* language; // the language the program stored; none when empty
+        const char* pipe;     // in the assignment folder, a FIFO that nobody writes
+        QStringList dialogs;  // their text keys; an alert has none
+        const char* told;     // the first message, "%1" the FIFO; empty for the invalid assignment's
     };
+    const QString invalid = QStringLiteral("AssignmentFileNotValid");
     const std::vector<Case> cases = {
         {"no original package",
-         [](RecipientStartTest& t) { t.MakeFolder(QStringLiteral("pkg/Assignment/Previews")); }},
+         [](RecipientStartTest& t) { t.MakeFolder(QStringLiteral("pkg/Assignment/Previews")); },
+         "",
+         nullptr,
+         {invalid},
+         ""},
         {"an original that is a folder",
-         [](RecipientStartTest& t) { t.MakeFolder(QStringLiteral("pkg/Assignment/Original.idml")); }},
+         [](RecipientStartTest& t) { t.MakeFolder(QStringLiteral("pkg/Assignment/Original.idml")); },
+         "",
+         nullptr,
+         {invalid},
+         ""},
+        {"an original that is a FIFO",
+         [](RecipientStartTest& t) { t.MakeFolder(QStringLiteral("pkg/Assignment/Previews")); },
+         "",
+         "Original.idml",
+         {QString()},
+         "Parcelmate cannot read the file \"%1\": what stands in its place is not an ordinary file."},
+        {"preferences that are a FIFO, in German",
+         [](RecipientStartTest& t) { t.MakeAssignment(QStringLiteral("pkg/Assignment")); },
+         "de_DE",
+         "Preferences.qmp",
+         {QString()},
+         "Parcelmate kann die Datei \"%1\" nicht lesen: An ihrer Stelle steht keine gewöhnliche Datei."},
     };
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                         QStringLiteral("/Kelderan/Parcelmate");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         root = qmtest::MakeTempFolder(QStringLiteral("invalid"));
         dialogs.clear();
+        messages.clear();
         log.Clear();
+        QFile::remove(data + QStringLiteral("/Parcelmate.Language"));
+        if (*c.language) {
+            ASSERT_TRUE(QDir().mkpath(data));
+            ASSERT_TRUE(qmtest::WriteBytes(data + QStringLiteral("/Parcelmate.Language"), c.language));
+        }
         app = std::make_unique<TestApplication>();
         ProgramIn(QStringLiteral("pkg/bin"));
         c.tree(*this);
+        const QString pipe =
+            c.pipe ? Path(QStringLiteral("pkg/Assignment/")) + QLatin1String(c.pipe) : QString();
+        std::optional<qmtest::PipeInPlace> inPlace;
+        if (c.pipe) {
+            inPlace.emplace(pipe);
+            ASSERT_TRUE(inPlace->Made());
+        }
         app->Event_NewDocument();
-        EXPECT_EQ(dialogs, QStringList{QStringLiteral("AssignmentFileNotValid")});
-        EXPECT_TRUE(VizuModule_App::IsAppQuitting() ||
-                    Count(QStringLiteral("QMApplication.SessionQuit : Session requesting quit.")) == 1);
+        EXPECT_TRUE(WaitFor([&] {
+            return VizuModule_App::IsAppQuitting() ||
+                   Count(QStringLiteral("QMApplication.SessionQuit : Session requesting quit.")) == 1;
+        }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        EXPECT_EQ(dialogs, c.dialogs);
+        if (*c.told) {
+            ASSERT_FALSE(messages.isEmpty());
+            EXPECT_EQ(messages.front(), QString::fromUtf8(c.told).arg(pipe));
+            EXPECT_TRUE(inPlace->StillThere());
+        }
         if (app->IsReady()) app->Stop();
         VizuModule_App::SetAppQuitting(false);
     }
+    QFile::remove(data + QStringLiteral("/Parcelmate.Language"));
 }
 
 TEST_F(RecipientStartTest, AnAssignmentHeldByAnotherSessionIsToldAndLeftAloneAndOursIsReleasedOnQuit)

@@ -3,6 +3,8 @@
 // German, each grabbed to a screenshot and checked for text that does not fit.
 #include "common/AccessRights.h"
 #include "common/AltKeys.h"
+#include "common/DamagedZip.h"
+#include "common/FileContents.h"
 #include "common/ForeignLock.h"
 #include "common/MenuClicks.h"
 #include "common/MenuShot.h"
@@ -11,6 +13,7 @@
 #include "framework/FileWrite.h"
 #include "framework/OpenDialog.h"
 #include "library/core/VizuConstUtil_Language.h"
+#include "library/files/VizuFolderLock.h"
 #include "library/ui/VizuDialogLabel.h"
 #include "model/stories/QMStory.h"
 #include "RecipientProgram.h"
@@ -425,6 +428,98 @@ TEST_F(RecipientOnScreen, AnAssignmentHeldElsewhereOrTakingNoLockIsToldInBothLan
     }
 }
 
+// The edited document of the assignment beside the program damaged as a
+// package gets damaged on its way and unzipped all the same: the recipient is
+// told, before any work, which file and which part of it are damaged and to
+// ask for the package again, the program ends, and the folder is left as it was.
+TEST_F(RecipientOnScreen, ADamagedDocumentIsToldBeforeAnyWorkInBothLanguagesAndLeftAsItWas)
+{
+    using e_Damage = qmtest::e_EntryDamage;
+    const struct
+    {
+        const char* name;
+        const char* entry; // the first of the package's entries that begins so
+        e_Damage damage;
+        int by;
+    } cases[] = {
+        {"design_map_short", "designmap.xml", e_Damage::SizeOffBy, -1},
+        {"spread_checksum", "Spreads/", e_Damage::OtherChecksum, 0},
+        {"styles_cut", "Resources/Styles.xml", e_Damage::DataCutToHalf, 0},
+    };
+    const QString told[] = {
+        QStringLiteral("Ask the sender for the package again."),
+        QStringLiteral("Bitten Sie den Absender, Ihnen das Paket noch einmal zu senden.")};
+    for (const char* code : {"en_US", "de_DE"}) {
+        const bool german = QString::fromLatin1(code).startsWith(QLatin1String("de"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(code) + " " + c.name);
+            TearDown();
+            SetUp();
+            UseLanguage(QString::fromLatin1(code));
+            // The folder as a first start left it, quit without a change; its edited document then damaged.
+            Start(recipienttest::WriteSixPages);
+            Session()->Quit();
+            ASSERT_TRUE(QuitRequested());
+            if (app->IsReady()) app->Stop();
+            VizuModule_App::SetAppQuitting(false);
+            windowtest::FlushEvents();
+            assignment.reset();
+            app = std::make_unique<recipienttest::TestApplication>();
+            UseLanguage(QString::fromLatin1(code));
+            log.Clear();
+            const QString edited = AssignmentPath(QStringLiteral("Frettled.idml"));
+            QString entry;
+            for (const qmtest::PackageEntry& held : qmtest::ReadPackage(edited))
+                if (entry.isEmpty() && held.name.startsWith(QString::fromLatin1(c.entry))) entry = held.name;
+            const QByteArray damaged = qmtest::DamagedEntry(qmtest::ReadBytes(edited), entry, c.damage, c.by);
+            ASSERT_FALSE(damaged.isEmpty()) << c.entry;
+            ASSERT_TRUE(qmtest::WriteBytes(edited, damaged));
+            const auto before = qmtest::FolderBytes(AssignmentPath());
+            app->programFolder = FolderItem::FromPath(Path(QStringLiteral("pkg/bin")));
+
+            // Every message shown is read and closed; the one that names the damage is grabbed.
+            VizuGUIConstUtil_UI::Testing::SetDialogScript({});
+            QStringList shown;
+            QTimer watch;
+            watch.setInterval(20);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!dialog || !dialog->isVisible()) return;
+                QString text = dialog->windowTitle() + QLatin1Char('\n');
+                for (const QLabel* label : dialog->findChildren<QLabel*>())
+                    text += label->text() + QLatin1Char('\n');
+                if (text.contains(entry)) {
+                    windowtest::FlushEvents();
+                    windowtest::SaveWindowScreenshot(*dialog, ShotName(QStringLiteral("recipient_damaged_") +
+                                                                       QString::fromLatin1(c.name)));
+                    ExpectTextFits(*dialog, c.name);
+                }
+                shown << text;
+                QTest::keyClick(dialog, Qt::Key_Return);
+            });
+            watch.start();
+            app->Event_NewDocument();
+            EXPECT_TRUE(windowtest::WaitFor(
+                [&] { return QuitRequested() && !QApplication::activeModalWidget(); }, 30000));
+            watch.stop();
+            const QStringList naming = shown.filter(QLatin1Char('"') + entry + QLatin1Char('"'));
+            ASSERT_EQ(naming.size(), 1) << shown.join(QStringLiteral("----\n")).toStdString();
+            EXPECT_TRUE(naming.front().contains(QStringLiteral("\"Frettled.idml\"")))
+                << naming.front().toStdString();
+            EXPECT_TRUE(naming.front().contains(told[german ? 1 : 0])) << naming.front().toStdString();
+            EXPECT_TRUE(
+                naming.front().contains(german ? QStringLiteral("beschädigt") : QStringLiteral("damaged")))
+                << naming.front().toStdString();
+            const auto current = Session() ? Session()->GetCurrentAssignment() : nullptr;
+            EXPECT_FALSE(current && current->IsLoaded());
+            auto after = qmtest::FolderBytes(AssignmentPath());
+            after.removeIf([](const auto& file) { return VizuFolderLock::IsLockEntry(file.key()); });
+            EXPECT_EQ(after, before) << "a refused assignment is left byte for byte as it was";
+            ScriptDialogs();
+        }
+    }
+}
+
 // Save into a folder moved away, made read-only or on a full disk: the user
 // is told why, with the offer to save the work elsewhere, and Quit still
 // ends the program (here by saving elsewhere).
@@ -471,6 +566,16 @@ TEST_F(RecipientOnScreen, ASaveTheFolderOrTheDiskRefusesIsToldAndQuitStillWorks)
                  [](const char* what) { return QByteArray(what) == "write" ? ENOSPC : 0; });
          },
          [](RecipientOnScreen&) { FileWrite::Testing::SetStepHook({}); }, "SaveAssignmentNoRoom"},
+        // Damaged on disk after it was loaded: the copy elsewhere is made from the document as loaded.
+        {"damaged",
+         [](RecipientOnScreen& t) {
+             const QString edited = t.AssignmentPath(QStringLiteral("Frettled.idml"));
+             ASSERT_TRUE(
+                 qmtest::WriteBytes(edited, qmtest::DamagedEntry(qmtest::ReadBytes(edited),
+                                                                 QStringLiteral("Resources/Styles.xml"),
+                                                                 qmtest::e_EntryDamage::DataCutToHalf)));
+         },
+         [](RecipientOnScreen&) {}, "SaveAssignmentPackageUnreadableReceived"},
     };
     for (const char* code : {"en_US", "de_DE"}) {
         for (const Case& c : cases) {
@@ -518,6 +623,8 @@ TEST_F(RecipientOnScreen, ASaveTheFolderOrTheDiskRefusesIsToldAndQuitStillWorks)
             EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/Assignment/Frettled.idml")));
             EXPECT_TRUE(QFileInfo(elsewhere + QStringLiteral("/Assignment/Frettled.idml")).isWritable())
                 << "the copy is the user's to save into";
+            EXPECT_EQ(qmtest::UnzipTestProblem(elsewhere + QStringLiteral("/Assignment/Frettled.idml")),
+                      QString());
             c.mend(*this);
         }
     }

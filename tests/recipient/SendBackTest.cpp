@@ -10,6 +10,7 @@
 #include "framework/FolderItem.h"
 #include "framework/FolderJournal.h"
 #include "framework/SaveDialog.h"
+#include "framework/ZipArchive.h"
 #include "library/files/VizuFolderLock.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/localization/VizuLanguages.h"
@@ -343,7 +344,8 @@ TEST_F(SendBackTest, ASendBackKilledAtAnyWriteLeavesTheOldPackageOrTheNewOne)
 
 // Beside the package, the next send-back removes only what bears the
 // program's own mark: never a file of the user's named alike, nor what
-// earlier versions left without a mark, nor anything through a link.
+// earlier versions left without a mark, nor anything through a link, nor a
+// folder (it makes none), the user's or one an export made.
 TEST_F(SendBackTest, TheNextSendBackRemovesOnlyTheTemporariesThatBearItsMark)
 {
     Write(QStringLiteral("elsewhere/target"), "the link's target");
@@ -369,7 +371,13 @@ TEST_F(SendBackTest, TheNextSendBackRemovesOnlyTheTemporariesThatBearItsMark)
     }
     ASSERT_TRUE(QFile::link(Path(QStringLiteral("elsewhere/target")),
                             Path(QStringLiteral("out/Back.qmas.Lk34Mn.qmpart"))));
+    const QString usersFolder = QStringLiteral("out/Back.qmas.Fd56Gh.qmpart/Notes.xml");
+    Write(usersFolder, "the user's own");
+    const QString staging = ZipWriter::MakeStagingFolder(Path(QStringLiteral("out/Back.qmas")));
+    ASSERT_FALSE(staging.isEmpty());
     ASSERT_TRUE(Send(QStringLiteral("out/Back.qmas")));
+    EXPECT_EQ(qmtest::ReadBytes(Path(usersFolder)), QByteArray("the user's own"));
+    EXPECT_TRUE(QFileInfo(staging).isDir());
     const QStringList left = Leftovers(QStringLiteral("out"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

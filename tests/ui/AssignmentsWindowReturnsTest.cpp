@@ -138,8 +138,9 @@ TEST_F(AssignmentsWindowReturns, HostileReturnsAndALinkedBaseAreRefusedWithTheir
         EXPECT_EQ(result, e_TaskResult::Failed);
         EXPECT_TRUE(log.Messages().mid(logged).join(QLatin1Char('\n')).contains(c.why));
         ASSERT_EQ(alerts.size(), 1u);
-        const QString told =
-            VizuConstUtil_Language::GetTextMessage(c.told, false).replace(QStringLiteral("%1%"), c.name);
+        const QString told = VizuConstUtil_Language::GetTextMessage(c.told, false)
+                                 .replace(QStringLiteral("%1%"), c.name)
+                                 .replace(QStringLiteral("%2%"), c.part);
         EXPECT_TRUE(told.startsWith(alerts.front().message)) << alerts.front().message.toStdString();
         EXPECT_EQ(Snapshot(folder), before);
         EXPECT_TRUE(member->IsExported());

@@ -1,6 +1,7 @@
 // The Frettling window under the program's session: the states it gives the
 // shared menu bar's items, the commands it answers, the keys the focused pane
-// keeps, File > Quit, and the busy row while a task runs.
+// keeps, File > Quit, the busy row while a task runs, and a pasted style
+// undone and redone drawn at each step.
 #include "app/SessionTestSupport.h"
 #include "common/Samples.h"
 #include "framework/FileWrite.h"
@@ -28,8 +29,13 @@
 #include "tests/common/MenuHandlers.h"
 #include "tests/common/RunningTask.h"
 #include "tests/common/TestPaths.h"
+#include "tests/common/TextPoints.h"
 #include "textkit/document/FTDocument.h"
+#include "textkit/graphics/FTQtTextMeasurer.h"
+#include "textkit/lines/FTInsertionOffset.h"
+#include "textkit/paragraph/FTParagraph.h"
 #include "textkit/pictures/FTSpecialChar.h"
+#include "textkit/runs/FTStyleRun.h"
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
 #include "ui/QMModule_UI.h"
@@ -41,12 +47,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPalette>
 #include <QProgressBar>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QtMath>
 #include <thread>
 
 namespace {
@@ -726,6 +737,129 @@ TEST_P(FrettlingWindowAltKeysOnScreen, AMenusLetterOpensItAndNoAltLetterTypes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FrettlingWindowAltKeysOnScreen, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? std::string("de") : std::string("en"); });
+
+// ---- Paste Style, undone and redone -------------------------------------------------------------
+
+// The face a run is drawn in at the field's scale, as the platform sets it.
+QFont DrawnFace(const QMEditField& field, const FTStyleRun& run)
+{
+    return FTQtTextMeasurer::makeFont(
+        FTFont{run.font(), static_cast<int>(std::lround(run.fontSize() * field.getDisplayScale())), run.bold,
+               run.italic});
+}
+
+// The rows the selected word's letters are drawn over in the field's display:
+// the solid ink inside the selection's highlight.
+int SelectedInkHeight(const QMEditField& field)
+{
+    const QImage& shown = field.getDisplayPicture();
+    const QRgb highlight = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    QRect box;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if ((shown.pixel(x, y) & 0xFFFFFF) == (highlight & 0xFFFFFF)) box |= QRect(x, y, 1, 1);
+    int top = -1;
+    int bottom = -1;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (qGray(shown.pixel(x, y)) < 60) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+class FrettlingWindowPasteStyleOnScreen : public FrettlingWindowMenus,
+                                          public ::testing::WithParamInterface<bool>
+{
+protected:
+    QString Language() const override
+    {
+        return GetParam() ? QStringLiteral("de_DE") : QStringLiteral("en_US");
+    }
+    void DoubleClick(int32_t paragraph, int32_t offset)
+    {
+        QMEditField* field = Frettled();
+        const QPoint point = qmtest::GapPoint(*field, paragraph, offset);
+        QTest::mouseClick(field, Qt::LeftButton, {}, point);
+        QTest::mouseDClick(field, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(field, Qt::LeftButton, {}, point);
+    }
+    void Shot(const char* step) const
+    {
+        windowtest::SaveScreenshot(QStringLiteral("FrettlingWindow_PasteStyle_%1_%2")
+                                       .arg(QLatin1String(step), GetParam() ? "de" : "en"),
+                                   window->frameGeometry());
+    }
+};
+
+// A heading's style copied and pasted onto a body word by the keys, undone
+// and redone by the keys: each time the selected word is drawn at once in
+// the face it now has, as the platform draws the word in that face, and still
+// so once the field has told the window of the change.
+TEST_P(FrettlingWindowPasteStyleOnScreen, EachStepDrawsTheWordInItsFaceAtOnce)
+{
+    SKIP_WITHOUT_X_SERVER();
+    QMEditField* field = Frettled();
+    Focus(field);
+    FTDocument& document = *field->getDoc();
+    ASSERT_GE(document.getParagraphCount(), 2);
+    const auto firstRun = [&](int32_t paragraph) {
+        return std::dynamic_pointer_cast<FTStyleRun>(document.getParagraph(paragraph)->getItem(0));
+    };
+    const std::shared_ptr<FTStyleRun> heading = firstRun(0);
+    const std::shared_ptr<FTStyleRun> body = firstRun(1);
+    ASSERT_TRUE(heading && body);
+    ASSERT_NE(heading->fontSize(), body->fontSize()) << "the story's heading and body look alike";
+    // The body's second word, as the platform draws it in each face.
+    const QString word = document.getParagraph(1)->getText(false).section(QLatin1Char(' '), 1, 1);
+    ASSERT_FALSE(word.isEmpty());
+    const int inHeading = qCeil(QFontMetricsF(DrawnFace(*field, *heading)).tightBoundingRect(word).height());
+    const int inBody = qCeil(QFontMetricsF(DrawnFace(*field, *body)).tightBoundingRect(word).height());
+    const auto drawnIn = [&](int expected) {
+        const int height = SelectedInkHeight(*field);
+        return height <= expected && height >= expected - 2;
+    };
+
+    DoubleClick(0, 2);
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    DoubleClick(1, static_cast<int32_t>(word.size()) / 2 +
+                       document.getParagraph(1)->getText(false).indexOf(word));
+    FTInsertionOffsetPtr from;
+    FTInsertionOffsetPtr to;
+    document.getSelectionRange(from, to);
+    ASSERT_EQ(document.getText(from.get(), to.get()), word);
+    ASSERT_TRUE(drawnIn(inBody)) << SelectedInkHeight(*field) << " rows, in the body " << inBody;
+
+    const struct
+    {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+        int face;
+    } steps[] = {
+        {"pasted", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_V, inHeading},
+        {"undone", Qt::ControlModifier, Qt::Key_Z, inBody},
+        {"redone", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, inHeading},
+        {"undone_again", Qt::ControlModifier, Qt::Key_Z, inBody},
+        {"redone_again", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, inHeading},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        QTest::keyClick(field, step.key, step.modifiers);
+        EXPECT_TRUE(document.isSelected(false));
+        EXPECT_TRUE(drawnIn(step.face)) << SelectedInkHeight(*field) << " rows, in the face " << step.face;
+        // The field tells the window of the change after a pause.
+        ASSERT_TRUE(WaitFor([&] { return !field->textTimer()->isActive(); }));
+        EXPECT_TRUE(drawnIn(step.face)) << SelectedInkHeight(*field) << " rows, in the face " << step.face;
+        Shot(step.name);
+    }
+    window->MenuBarView()->Update();
+    EXPECT_TRUE(window->EditUndo()->Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FrettlingWindowPasteStyleOnScreen, ::testing::Bool(),
                          [](const auto& info) { return info.param ? std::string("de") : std::string("en"); });
 
 } // namespace

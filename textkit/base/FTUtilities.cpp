@@ -186,6 +186,11 @@ std::vector<FTCharacterPlace> getCharacterPlaces(const FTStyleRun& run, double s
     return getMeasurer()->characterPlaces(ScaledRunFont(run, scale), run.getText(false));
 }
 
+std::optional<FTInkExtent> getInkExtent(const FTStyleRun& run, const QString& text, double scale)
+{
+    return getMeasurer()->inkExtent(ScaledRunFont(run, scale), text);
+}
+
 bool isWordDivider(const QString& character)
 {
     if (character.isEmpty()) return false;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <QString>
 #include <vector>
 
@@ -12,6 +13,7 @@ class FTStyleRun;
 class FTTextMeasurer;
 struct FTTextAdvances;
 struct FTCharacterPlace;
+struct FTInkExtent;
 
 // The kit's shared functions and value records: colour and Boolean texts of
 // the kit XML, the identifier counter, inches to pixels, text measuring, word
@@ -154,6 +156,9 @@ int32_t getStringWidth(const FTStyleRun& run, const QString& text, double scale)
 FTTextAdvances getStringAdvances(const FTStyleRun& run);
 // Where each character of the run's text stands as it is drawn at the scale.
 std::vector<FTCharacterPlace> getCharacterPlaces(const FTStyleRun& run, double scale);
+// What the text's glyphs cover, drawn in the run's font at the scale; none
+// where nothing is known of them.
+std::optional<FTInkExtent> getInkExtent(const FTStyleRun& run, const QString& text, double scale);
 
 // ---- Words and texts ---------------------------------------------------------
 

@@ -18,15 +18,10 @@
 namespace {
 
 constexpr int kMaxCachedFonts = 256;
-// Fonts whose characters are kept, and pairs beyond Latin-1 kept per font
-// before that font's are measured afresh.
-constexpr qsizetype kMaxCharacterFonts = 32;
+// Pairs beyond Latin-1 kept per font before that font's are measured afresh.
 constexpr qsizetype kMaxCachedPairs = 1 << 15;
-
-// Rows of Latin-1 pairs (2 KB each) kept over all fonts, 8 MB. A font needs
-// at most 256, so every row a text needs stays whatever its alphabet; only
-// the rows of the font used longest ago make room for another font's.
-constexpr int kMaxLatinPairRows = 4096;
+// A hashed width with its share of the hash's table.
+constexpr qsizetype kHashedBytes = 32;
 constexpr char32_t kLatinEnd = 256;
 
 // Where a glyph begins past where another begins: less is the same place.
@@ -268,8 +263,8 @@ FTQtTextMeasurer::FTQtTextMeasurer()
 {
 }
 
-FTQtTextMeasurer::FTQtTextMeasurer(PlatformAdvance platformAdvance)
-    : m_platformAdvance(std::move(platformAdvance))
+FTQtTextMeasurer::FTQtTextMeasurer(PlatformAdvance platformAdvance, qsizetype keptBytes)
+    : m_platformAdvance(std::move(platformAdvance)), m_keptBytesLimit(keptBytes)
 {
 }
 
@@ -338,20 +333,29 @@ double FTQtTextMeasurer::stringWidth(const FTFont& font, const QString& text) co
     return QFontMetricsF(makeFont(font)).horizontalAdvance(text);
 }
 
-void FTQtTextMeasurer::makeRoomForLatinPairRow(const CharacterWidths& needing) const
+std::optional<FTInkExtent> FTQtTextMeasurer::inkExtent(const FTFont& font, const QString& text) const
 {
-    while (m_latinPairRows >= kMaxLatinPairRows) {
-        CharacterWidths* oldest = nullptr;
-        for (const std::shared_ptr<CharacterWidths>& widths : std::as_const(m_characters))
-            if (widths.get() != &needing && widths->latinPairRows > 0 &&
-                (!oldest || widths->lastUse < oldest->lastUse))
-                oldest = widths.get();
-        if (!oldest) return;
-        for (std::unique_ptr<CharacterWidths::Row>& row : oldest->latinPairs)
-            row.reset();
-        m_latinPairRows -= oldest->latinPairRows;
-        oldest->latinPairRows = 0;
+    if (text.isEmpty()) return std::nullopt;
+    const QFontMetricsF metrics(makeFont(font));
+    const QRectF box = metrics.boundingRect(text);
+    if (box.width() <= 0.0) return std::nullopt;
+    return FTInkExtent{box.left(), box.right(), metrics.horizontalAdvance(text)};
+}
+
+void FTQtTextMeasurer::keep(CharacterWidths& widths, qsizetype bytes) const
+{
+    while (m_keptBytes + bytes > m_keptBytesLimit) {
+        auto oldest = m_characters.end();
+        for (auto font = m_characters.begin(); font != m_characters.end(); ++font)
+            if (font->get() != &widths &&
+                (oldest == m_characters.end() || (*font)->lastUse < (*oldest)->lastUse))
+                oldest = font;
+        if (oldest == m_characters.end()) break;
+        m_keptBytes -= (*oldest)->bytes;
+        m_characters.erase(oldest);
     }
+    widths.bytes += bytes;
+    m_keptBytes += bytes;
 }
 
 FTTextAdvances FTQtTextMeasurer::advances(const FTFont& font, const QString& text) const
@@ -364,17 +368,19 @@ FTTextAdvances FTQtTextMeasurer::advances(const FTFont& font, const QString& tex
         return m_platformAdvance(*metrics, QString::fromUcs4(codes, count));
     };
     QMutexLocker lock(&m_mutex);
-    auto entry = m_characters.find(key);
-    if (entry == m_characters.end()) {
-        if (m_characters.size() >= kMaxCharacterFonts) {
-            m_characters.clear();
-            m_latinPairRows = 0;
-        }
-        entry = m_characters.insert(key, std::make_shared<CharacterWidths>());
+    std::shared_ptr<CharacterWidths> widths = m_characters.value(key);
+    if (!widths) {
+        widths = std::make_shared<CharacterWidths>();
+        keep(*widths, sizeof(CharacterWidths));
+        m_characters.insert(key, widths);
     }
-    const std::shared_ptr<CharacterWidths> widths = *entry;
     widths->lastUse = ++m_advancesAsked;
-    if (widths->adjustment.size() > kMaxCachedPairs) widths->adjustment.clear();
+    if (widths->adjustment.size() > kMaxCachedPairs) {
+        const qsizetype dropped = widths->adjustment.size() * kHashedBytes;
+        widths->bytes -= dropped;
+        m_keptBytes -= dropped;
+        widths->adjustment.clear();
+    }
 
     const auto advanceOf = [&](char32_t code) {
         if (code < kLatinEnd) {
@@ -383,7 +389,10 @@ FTTextAdvances FTQtTextMeasurer::advances(const FTFont& font, const QString& tex
             return known;
         }
         auto found = widths->advance.constFind(code);
-        if (found == widths->advance.constEnd()) found = widths->advance.insert(code, measure(&code, 1));
+        if (found == widths->advance.constEnd()) {
+            keep(*widths, kHashedBytes);
+            found = widths->advance.insert(code, measure(&code, 1));
+        }
         return *found;
     };
     const auto measurePair = [&](char32_t before, char32_t code) {
@@ -394,11 +403,9 @@ FTTextAdvances FTQtTextMeasurer::advances(const FTFont& font, const QString& tex
         if (before < kLatinEnd && code < kLatinEnd) {
             std::unique_ptr<CharacterWidths::Row>& row = widths->latinPairs[before];
             if (!row) {
-                makeRoomForLatinPairRow(*widths);
+                keep(*widths, sizeof(CharacterWidths::Row));
                 row = std::make_unique<CharacterWidths::Row>();
                 row->fill(std::numeric_limits<double>::quiet_NaN());
-                ++widths->latinPairRows;
-                ++m_latinPairRows;
             }
             double& known = (*row)[code];
             if (std::isnan(known)) known = measurePair(before, code);
@@ -406,8 +413,10 @@ FTTextAdvances FTQtTextMeasurer::advances(const FTFont& font, const QString& tex
         }
         const quint64 pair = (static_cast<quint64>(before) << 32) | code;
         auto found = widths->adjustment.constFind(pair);
-        if (found == widths->adjustment.constEnd())
+        if (found == widths->adjustment.constEnd()) {
+            keep(*widths, kHashedBytes);
             found = widths->adjustment.insert(pair, measurePair(before, code));
+        }
         return *found;
     };
 

@@ -21,9 +21,16 @@ public:
     // for a character or a pair new to the font.
     using PlatformAdvance = std::function<double(const QFontMetricsF& metrics, const QString& text)>;
 
+    // What the widths and pairs of all fonts together may take, in bytes:
+    // beyond it the fonts asked about longest ago give theirs up, never the
+    // font being measured. Prose takes about 150 KB in a font, so some two
+    // hundred fonts keep theirs.
+    static constexpr qsizetype kKeptBytes = qsizetype(32) << 20;
+
     FTQtTextMeasurer();
-    // Asking the platform through the function (a test counts the questions).
-    explicit FTQtTextMeasurer(PlatformAdvance platformAdvance);
+    // Asking the platform through the function (a test counts the questions),
+    // keeping that many bytes of widths and pairs.
+    explicit FTQtTextMeasurer(PlatformAdvance platformAdvance, qsizetype keptBytes = kKeptBytes);
 
     int textAscent(const FTFont& font) const override;
     int textHeight(const FTFont& font) const override;
@@ -35,6 +42,9 @@ public:
     // sets it whole, left to right, as drawing sets it; any other from the
     // advances.
     std::vector<FTCharacterPlace> characterPlaces(const FTFont& font, const QString& text) const override;
+    // From the platform's bounding box of the text, which covers every pixel
+    // drawing it covers.
+    std::optional<FTInkExtent> inkExtent(const FTFont& font, const QString& text) const override;
 
     // The font the kit draws and measures with: the font's family (the kit's
     // default typeface for an empty name), pixel size, bold and italic, and no
@@ -61,22 +71,25 @@ private:
         CharacterWidths();
         Row latin;
         std::array<std::unique_ptr<Row>, 256> latinPairs; // by the first character
-        int latinPairRows = 0;
-        uint64_t lastUse = 0; // the measurer's count of advances when last asked
+        // The measurer's count of advances when last asked.
+        uint64_t lastUse = 0;
+        // What the font's widths and pairs take.
+        qsizetype bytes = 0;
         QHash<char32_t, double> advance;
         QHash<quint64, double> adjustment;
     };
-    // Within the rows kept over all fonts, by dropping the rows of the other
-    // fonts used longest ago. Under the mutex.
-    void makeRoomForLatinPairRow(const CharacterWidths& needing) const;
+    // Counts that many more bytes to the font, within the bytes kept by
+    // dropping the widths of the other fonts used longest ago. Under the mutex.
+    void keep(CharacterWidths& widths, qsizetype bytes) const;
 
     PlatformAdvance m_platformAdvance;
+    const qsizetype m_keptBytesLimit;
 
     // Only plain numbers are cached: font objects must not outlive the
     // application that made them.
     mutable QMutex m_mutex;
     mutable QHash<FTFont, VerticalMetrics> m_vertical;
     mutable QHash<FTFont, std::shared_ptr<CharacterWidths>> m_characters;
-    mutable int m_latinPairRows = 0; // over all fonts
+    mutable qsizetype m_keptBytes = 0; // over all fonts
     mutable uint64_t m_advancesAsked = 0;
 };

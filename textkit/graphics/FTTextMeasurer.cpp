@@ -29,6 +29,11 @@ double FTTextAdvances::width(int first, int last) const
     return setWidth[to] - setWidth[from] - before;
 }
 
+std::optional<FTInkExtent> FTTextMeasurer::inkExtent(const FTFont&, const QString&) const
+{
+    return std::nullopt;
+}
+
 std::vector<FTCharacterPlace> FTTextMeasurer::characterPlaces(const FTFont& font, const QString& text) const
 {
     FTTextAdvances set = advances(font, text);

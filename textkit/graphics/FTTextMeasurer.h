@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QHashFunctions>
 #include <QString>
 #include <vector>
@@ -53,6 +54,16 @@ struct FTCharacterPlace
     bool rightToLeft = false;
 };
 
+// What a text's glyphs cover once it is set as one line: the left and right
+// edge of their ink and where the text's advance ends, in pixels from its
+// left end. Ink may reach past the advance (an italic letter's overhang).
+struct FTInkExtent
+{
+    double left = 0.0;
+    double right = 0.0;
+    double advance = 0.0;
+};
+
 // Text metrics of the font engine. Every call names its whole font, so no
 // measurement depends on one made before it. Implementations may be called
 // from several threads at once.
@@ -72,6 +83,9 @@ public:
     // Each unit's place in the text as it is set; here from the advances,
     // every character left to right.
     virtual std::vector<FTCharacterPlace> characterPlaces(const FTFont& font, const QString& text) const;
+    // At least the pixels the text's glyphs cover; none for a text without
+    // ink, and here, where nothing is known of the glyphs.
+    virtual std::optional<FTInkExtent> inkExtent(const FTFont& font, const QString& text) const;
 
     // Whether some character of the text runs right to left (Hebrew, Arabic,
     // the marks that turn a stretch right to left) or is an Arabic-Indic

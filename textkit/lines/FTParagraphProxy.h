@@ -98,8 +98,10 @@ public:
 
     // Where the caret stands on this slice when the slice is drawn from top
     // at the display scale, in the drawing's pixels: its gap, the column it is
-    // drawn in (the one left of the gap), the rows it is drawn over (top to
-    // baseline, both included), and the rows of the line it stands on.
+    // drawn in (the one left of the gap, or the first right of the ink of the
+    // letter before it where that ink reaches the gap), the rows it is drawn
+    // over (top to baseline, both included), and the rows of the line it
+    // stands on.
     struct CaretPlace
     {
         int32_t gap = 0;
@@ -161,6 +163,10 @@ private:
     void drawBackground(FTGraphics& g, int32_t x, int32_t y, bool withBeforeSpace, bool printing,
                         double scale);
     void drawInsertionPoint(FTGraphics& g, double y, FTInsertionPoint* caret);
+    // The column the caret is drawn in at the gap, from the one left of it:
+    // right of the ink of the letter before the gap where that reaches it.
+    int32_t columnClearOfInk(FTParagraph& paragraph, const FTInsertionPoint& caret, const FTLine& line,
+                             int32_t offsetInLine, double gap, int32_t column);
     // The last line index of the slice that the paragraph has.
     int32_t lastLineHeld(const FTParagraph& paragraph) const;
     // Whether drawing puts the paragraph's space before above the slice's

@@ -2,14 +2,19 @@
 #include "FTParagraphProxy.h"
 #include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
+#include "textkit/base/FTUtilities.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/graphics/FTGraphics.h"
+#include "textkit/graphics/FTTextMeasurer.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/lines/FTLine.h"
 #include "textkit/paragraph/FTParagraph.h"
+#include "textkit/runs/FTStyleRun.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <QRect>
 
@@ -20,6 +25,30 @@ constexpr FTColor kNoBackground = 0xFFFFFF;
 int32_t Whole(double value)
 {
     return Variant::DoubleToInt32(value);
+}
+
+// The character that stands right before (or after) the gap in the run
+// holding it, and where its ink reaches from the gap at the scale: the
+// right edge of the ink before the gap, the left edge of the ink after it.
+// None where a tab, a picture or no character stands there, where the run
+// turns right to left, or where nothing is known of its glyphs.
+std::optional<double> InkBeside(FTParagraph& paragraph, int32_t gap, bool before, double scale)
+{
+    const FTParagraphOffset edge = before ? paragraph.previousCharacterOffset(FTParagraphOffset(gap))
+                                          : paragraph.nextCharacterOffset(FTParagraphOffset(gap));
+    const int32_t count = std::abs(gap - edge.value);
+    if (count == 0) return std::nullopt;
+    int32_t index = 0;
+    int32_t inItem = 0;
+    paragraph.getIndexOffsetFromPosition(FTParagraphOffset(before ? gap : gap + 1), index, inItem);
+    const auto* run = dynamic_cast<const FTStyleRun*>(paragraph.itemAt(index));
+    if (!run || FTTextMeasurer::runsRightToLeft(run->getText(false))) return std::nullopt;
+    const qsizetype from = before ? inItem - count : inItem - 1;
+    if (from < 0 || from + count > run->textView().size()) return std::nullopt;
+    const std::optional<FTInkExtent> ink =
+        FTUtilities::getInkExtent(*run, run->textView().mid(from, count).toString(), scale);
+    if (!ink) return std::nullopt;
+    return before ? ink->right - ink->advance : ink->left;
 }
 
 } // namespace
@@ -222,8 +251,33 @@ FTParagraphProxy::CaretPlace FTParagraphProxy::caretPlace(const FTInsertionPoint
         const int32_t lineTop = Whole(baseline - line->getAscent(s));
         place.lineTop = std::min(place.lineTop, lineTop);
         place.lineBottom = std::max(place.lineBottom, lineTop + Whole(s * line->getHeight(1.0)) - 1);
+        place.x = std::min(columnClearOfInk(paragraph, caret, *line, offsetInLine, gap, place.x),
+                           Whole(right - 1.0));
     }
     return place;
+}
+
+int32_t FTParagraphProxy::columnClearOfInk(FTParagraph& paragraph, const FTInsertionPoint& caret,
+                                           const FTLine& line, int32_t offsetInLine, double gap,
+                                           int32_t column)
+{
+    // A letter whose ink reaches the gap (an italic one's overhang, a
+    // period set close) would disappear under the column left of it: the
+    // caret moves right of that ink, unless the letter after the gap has ink
+    // there too.
+    if (offsetInLine <= 0) return column;
+    const double s = requireControl().getDisplayScale();
+    const int32_t offset = caret.getOffset()->offset;
+    paragraph.updatePositions(false);
+    const std::optional<double> before = InkBeside(paragraph, offset, true, s);
+    if (!before) return column;
+    const auto clear = static_cast<int32_t>(std::ceil(gap + *before));
+    if (clear <= column) return column;
+    if (offsetInLine < line.getLength()) {
+        const std::optional<double> after = InkBeside(paragraph, offset, false, s);
+        if (after && clear >= static_cast<int32_t>(std::floor(gap + *after))) return column;
+    }
+    return clear;
 }
 
 void FTParagraphProxy::drawInsertionPoint(FTGraphics& g, double y, FTInsertionPoint* caret)

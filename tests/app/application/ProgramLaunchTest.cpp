@@ -10,6 +10,8 @@
 #include "tests/common/FileContents.h"
 #include "tests/common/TestPaths.h"
 
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +22,11 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QStringList>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -218,6 +224,46 @@ TEST_F(ProgramLaunch, APipeInThePlaceOfAFileItReadsIsToldAndTheStartEndsOnSigter
                     .contains(bundle));
 }
 
+// A command file the layout application's menu would have written, with a
+// FIFO in its place: the user is told which file cannot be read, in the
+// program's language, and the program that has nothing left to do waits for
+// that message to be read before it ends.
+TEST_F(ProgramLaunch, ACommandFileThatIsNoOrdinaryFileIsToldAndTheQuitWaitsTillItIsRead)
+{
+    const QString command = Path(QStringLiteral("items/Job.qmcm"));
+    const qmtest::PipeInPlace pipe(command);
+    ASSERT_TRUE(pipe.Made());
+    const struct
+    {
+        const char* language;
+        QString told;
+    } rows[] = {
+        {"en_US.UTF-8",
+         QStringLiteral("Quillmate cannot read the file \"%1\": what stands in its place is not "
+                        "an ordinary file.")
+             .arg(command)},
+        {"de_DE.UTF-8", QStringLiteral("Quillmate kann die Datei \"%1\" nicht lesen: An ihrer Stelle steht "
+                                       "keine gewöhnliche Datei.")
+                            .arg(command)},
+    };
+    const QString waiting = QStringLiteral("A message waits to be read - delaying quit.");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.language);
+        QDir(Path(QStringLiteral("data/Kelderan"))).removeRecursively();
+        QFile::remove(Path(QStringLiteral("state/Kelderan/Quillmate/Quillmate Log.xml")));
+        QProcessEnvironment environment = Environment();
+        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(row.language));
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            environment.remove(QString::fromLatin1(name));
+        const qmtest::SignalledEnd end = qmtest::SignalWhen(
+            qmtest::paths::Quillmate(), {command}, environment, root,
+            [&] { return Log().contains(row.told) && Log().contains(waiting); }, SIGTERM);
+        EXPECT_TRUE(qmtest::EndedAsAQuitOnSignal(end, Log(), QStringLiteral("SIGTERM")));
+        EXPECT_EQ(Log().count(row.told), 1) << "told once";
+        EXPECT_TRUE(pipe.StillThere());
+    }
+}
+
 TEST_F(ProgramLaunch, ASecondLaunchHandsItsItemToTheRunningProgramAndEnds)
 {
     QDir().mkpath(Path(QStringLiteral("runtime/layouthost")));
@@ -257,6 +303,67 @@ TEST_F(ProgramLaunch, ASecondLaunchHandsItsItemToTheRunningProgramAndEnds)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("data/Kelderan/Quillmate/Quillmate.Prefs"))));
 }
 
+// A signal that came while the program was still held before its event loop
+// ran (handing its launch to a running program that takes the request and
+// closes without an answer) ends it before its start begins, though its event
+// loop may run the start's timer before it reads the signal: it ends by its
+// own exit, and nothing of the start is written, not even its log.
+TEST_F(ProgramLaunch, ASignalBeforeTheEventLoopRanEndsItBeforeItsStartBegins)
+{
+    QDir().mkpath(Path(QStringLiteral("runtime/layouthost")));
+    QFile::setPermissions(Path(QStringLiteral("runtime/layouthost")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto written = [this] {
+        QStringList files;
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        return files;
+    };
+    for (const auto& [signal, name] :
+         {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}, std::pair{SIGINT, "SIGINT"}}) {
+        SCOPED_TRACE(name);
+        QProcess program;
+        QLocalServer running;
+        running.setSocketOptions(QLocalServer::UserAccessOption);
+        ASSERT_TRUE(running.listen(SocketPath()));
+        bool signalled = false;
+        QObject::connect(&running, &QLocalServer::newConnection, [&] {
+            QLocalSocket* peer = running.nextPendingConnection();
+            auto request = std::make_shared<QByteArray>();
+            QObject::connect(peer, &QLocalSocket::readyRead, [&, peer, request] {
+                *request += peer->readAll();
+                QStringList items;
+                if (!QMSingleInstance::Decode(*request, items)) return;
+                // It waits for the answer, before its event loop runs.
+                signalled = ::kill(static_cast<pid_t>(program.processId()), signal) == 0;
+                peer->abort();
+            });
+        });
+        program.setProcessEnvironment(Environment());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(qmtest::paths::Quillmate(), {});
+        ASSERT_TRUE(program.waitForStarted());
+        QElapsedTimer clock;
+        clock.start();
+        while (program.state() != QProcess::NotRunning && clock.elapsed() < 60000) {
+            QCoreApplication::processEvents();
+            program.waitForFinished(5);
+        }
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+            ADD_FAILURE() << "it did not end";
+            continue;
+        }
+        EXPECT_TRUE(signalled) << "it handed no launch over";
+        // The signal's own default would have ended it.
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(written(), QStringList()) << qPrintable(Log().right(3000));
+    }
+}
+
 TEST_F(ProgramLaunch, ASocketOfAnotherUserIsRefusedAndTheProgramRunsAlone)
 {
     if (geteuid() != 0) GTEST_SKIP() << "Giving a socket to another user needs root.";
@@ -277,6 +384,110 @@ TEST_F(ProgramLaunch, ASocketOfAnotherUserIsRefusedAndTheProgramRunsAlone)
     EXPECT_TRUE(Log().trimmed().endsWith(QStringLiteral("-- DONE! --")));
     // The other user's socket is left in place.
     EXPECT_TRUE(QFileInfo(SocketPath()).exists());
+}
+
+// What stands at the socket's path where later starts would find a running
+// program: a second start must not run beside one it cannot find. Something
+// that is no socket is left as it was and the start tells why it ends, in the
+// program's language; a socket of the user's own that nobody listens on is
+// stale and taken over.
+TEST_F(ProgramLaunch, WhatStandsAtTheSocketsPathIsToldAndLeftOrAStaleSocketOfItsOwnIsTakenOver)
+{
+    const QString folder = Path(QStringLiteral("runtime/layouthost"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = QFile::encodeName(SocketPath());
+    const QString english =
+        QStringLiteral("Quillmate cannot start: \"%1\" is where a running Quillmate is found by its later "
+                       "starts, and what stands there is not the socket it needs. Remove it, then start "
+                       "Quillmate again.")
+            .arg(SocketPath());
+    const QString german = QStringLiteral("Quillmate kann nicht starten: Über \"%1\" finden spätere Starts "
+                                          "ein laufendes Quillmate, doch dort steht nicht der Socket, den es "
+                                          "braucht. Entfernen Sie, was dort steht, und starten Sie Quillmate "
+                                          "dann erneut.")
+                               .arg(SocketPath());
+    const auto kind = [path] {
+        struct stat held = {};
+        if (::lstat(path.constData(), &held) != 0) return 0u;
+        return static_cast<unsigned>(held.st_mode & S_IFMT);
+    };
+    const auto listening = [this] {
+        QLocalSocket probe;
+        probe.connectToServer(SocketPath());
+        return probe.waitForConnected(1000);
+    };
+    struct Row
+    {
+        const char* what;
+        const char* language;
+        std::function<bool()> make;
+        unsigned kind; // what stands there after the start
+        QString told;  // empty: the start takes the socket over
+    };
+    const std::vector<Row> rows = {
+        {"a FIFO", "en_US.UTF-8", [&] { return ::mkfifo(path.constData(), 0600) == 0; }, S_IFIFO, english},
+        {"a file", "de_DE.UTF-8", [&] { return qmtest::WriteBytes(SocketPath(), "mine"); }, S_IFREG, german},
+        {"a folder", "en_US.UTF-8",
+         [&] {
+             return QDir().mkpath(SocketPath()) &&
+                    qmtest::WriteBytes(SocketPath() + QStringLiteral("/kept"), "mine");
+         },
+         S_IFDIR, english},
+        {"a link to a file", "en_US.UTF-8",
+         [&] {
+             return qmtest::WriteBytes(Path(QStringLiteral("items/target")), "mine") &&
+                    QFile::link(Path(QStringLiteral("items/target")), SocketPath());
+         },
+         S_IFLNK, english},
+        {"a socket of its own that nobody listens on", "en_US.UTF-8",
+         [&] {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address = {};
+             address.sun_family = AF_UNIX;
+             if (fd < 0 || size_t(path.size()) >= sizeof address.sun_path) return false;
+             std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+             const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             ::close(fd);
+             // As the program's own listening socket is made: open to its user alone.
+             return bound && ::chmod(path.constData(), 0700) == 0;
+         },
+         S_IFSOCK, QString()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QDir(Path(QStringLiteral("data/Kelderan"))).removeRecursively();
+        QFile::remove(Path(QStringLiteral("state/Kelderan/Quillmate/Quillmate Log.xml")));
+        ASSERT_TRUE(row.make());
+        QProcessEnvironment environment = Environment();
+        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(row.language));
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LC_MESSAGES"));
+        environment.remove(QStringLiteral("LANGUAGE"));
+        const qmtest::SignalledEnd end = qmtest::SignalWhen(
+            qmtest::paths::Quillmate(), {}, environment, root,
+            [&] {
+                if (!row.told.isEmpty()) return Log().contains(row.told);
+                return listening();
+            },
+            SIGTERM);
+        EXPECT_TRUE(qmtest::EndedAsAQuitOnSignal(end, Log(), QStringLiteral("SIGTERM")));
+        if (row.told.isEmpty()) {
+            EXPECT_FALSE(listening()) << "the socket goes with the program";
+            continue;
+        }
+        EXPECT_FALSE(Log().contains(QStringLiteral("QMSession.Start"))) << "no session was started";
+        EXPECT_EQ(kind(), row.kind);
+        if (row.kind == S_IFIFO) {
+            QFile::remove(SocketPath());
+        } else if (row.kind == S_IFDIR) {
+            EXPECT_EQ(qmtest::ReadBytes(SocketPath() + QStringLiteral("/kept")), QByteArray("mine"));
+            QDir(SocketPath()).removeRecursively();
+        } else {
+            EXPECT_EQ(qmtest::ReadBytes(SocketPath()), QByteArray("mine"));
+            QFile::remove(SocketPath());
+        }
+    }
 }
 
 TEST(SingleInstanceRequest, OnlyOneWholeWellFormedRequestIsTaken)

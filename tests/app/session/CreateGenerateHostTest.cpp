@@ -8,6 +8,7 @@
 #include "app/LayoutInstallationsSupport.h"
 #include "common/FileContents.h"
 #include "common/IdmlPackages.h"
+#include "common/RewrittenXml.h"
 #include "common/Samples.h"
 #include "framework/OpenDialog.h"
 #include "framework/SaveDialog.h"
@@ -319,6 +320,25 @@ protected:
     {
         return log.Messages(level).filter(QStringLiteral("Script Status"));
     }
+    // Exports the selected member for this system (task kExportAssignment) and unpacks the package
+    // as its recipient does; the folder it was unpacked into, or empty.
+    QString ExportedAndUnpacked()
+    {
+        VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.3.0_Assignment_ExportOS"), false, true,
+                                            Variant(0));
+        const QString packages = qmtest::MakeTempFolder(QStringLiteral("packages"));
+        document = packages;
+        if (RunToEnd([this] { set()->ExportAssignmentPackage(); }) !=
+            VizuModule_Tasks::e_TaskResult::Succeeded)
+            return {};
+        const QStringList made = QDir(packages).entryList(QDir::Files);
+        const QString recipient = qmtest::MakeTempFolder(QStringLiteral("recipient"));
+        if (made.size() != 1 ||
+            !VizuModule_FolderItem::Unzip(FolderItem::FromPath(packages + QLatin1Char('/') + made.front()),
+                                          FolderItem::FromPath(recipient)))
+            return {};
+        return recipient;
+    }
 
     QString original;
     std::shared_ptr<QMAssignment> member;
@@ -579,18 +599,8 @@ TEST_F(GenerateHostTest, ASocketFolderNoHostCanAnswerOnIsToldAtOnceNamingIt)
 // and generated (task kGenerateDocument).
 TEST_F(GenerateHostTest, TheWholeRoadGivesADocumentWithTheRecipientsEditsAndNothingElseChanged)
 {
-    VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.3.0_Assignment_ExportOS"), false, true,
-                                        Variant(0));
-    const QString packages = qmtest::MakeTempFolder(QStringLiteral("packages"));
-    document = packages;
-    ASSERT_EQ(RunToEnd([this] { set()->ExportAssignmentPackage(); }),
-              VizuModule_Tasks::e_TaskResult::Succeeded);
-    const QStringList made = QDir(packages).entryList(QDir::Files);
-    ASSERT_EQ(made.size(), 1);
-
-    const QString recipient = qmtest::MakeTempFolder(QStringLiteral("recipient"));
-    ASSERT_TRUE(VizuModule_FolderItem::Unzip(FolderItem::FromPath(packages + QLatin1Char('/') + made.front()),
-                                             FolderItem::FromPath(recipient)));
+    const QString recipient = ExportedAndUnpacked();
+    ASSERT_FALSE(recipient.isEmpty());
     QString edited;
     {
         const auto lone = QMAssignment::New(session);
@@ -624,6 +634,60 @@ TEST_F(GenerateHostTest, TheWholeRoadGivesADocumentWithTheRecipientsEditsAndNoth
         SCOPED_TRACE(id.toStdString());
         ASSERT_EQ(after.count(id), 1u);
         EXPECT_EQ(after.at(id), id == edited ? QStringLiteral("Recipient ") + text : text);
+    }
+}
+
+// Notes the recipient's notes file holds as another program wrote it back,
+// in UTF-16 or in ISO-8859-1: the return is taken and the generated document
+// holds the note as it was written.
+TEST_F(GenerateHostTest, ReturnedNotesWrittenInAnotherEncodingComeOutAsWritten)
+{
+    const QString text = QStringLiteral("Prüfen Sie die Größe");
+    // Each round's package carries the notes of the rounds before.
+    QStringList placed;
+    for (const qmtest::XmlEncodingForm& form : qmtest::RewrittenXmlForms()) {
+        const QString what = QString::fromLatin1(form.what);
+        if (what != QLatin1String("UTF-16 with a byte-order mark") && what != QLatin1String("ISO-8859-1"))
+            continue;
+        SCOPED_TRACE(form.what);
+        const QString recipient = ExportedAndUnpacked();
+        ASSERT_FALSE(recipient.isEmpty());
+        {
+            const auto lone = QMAssignment::New(session);
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(lone->OpenAssignmentPackageFolder(FolderItem::FromPath(recipient)));
+            ASSERT_TRUE(lone->Load_Action());
+            qmtest::PlaceNote(lone, text);
+            placed << text;
+            ASSERT_TRUE(lone->Save_Action());
+            lone->Close(true);
+            lone->Destructor();
+        }
+        const QString notes = recipient + QStringLiteral("/Assignment/Notes.xml");
+        const QByteArray rewritten = form.write(qmtest::ReadBytes(notes));
+        ASSERT_TRUE(qmtest::WriteBytes(notes, rewritten));
+        const QString returned =
+            qmtest::MakeTempFolder(QStringLiteral("returned")) + QStringLiteral("/Layers.qmas");
+        ASSERT_TRUE(
+            VizuModule_FolderItem::Zip(FolderItem::FromPath(returned), FolderItem::FromPath(recipient)));
+        document = returned;
+        ASSERT_EQ(RunToEnd([this] { set()->ImportAssignmentPackage(); }),
+                  VizuModule_Tasks::e_TaskResult::Succeeded)
+            << log.Messages().join("\n").toStdString();
+        EXPECT_EQ(qmtest::ReadBytes(member->GetFolder()->NativePath() + QStringLiteral("/Notes.xml")),
+                  rewritten)
+            << "the returned file is taken as it is";
+
+        set()->SetSelected({member->GetID()});
+        const QString out = Path(QStringLiteral("out/Notes.indd"));
+        answerFor[QStringLiteral("GenerateDocument_OpenDocument")] = e_DialogResult::Alternate;
+        ASSERT_EQ(Generate(out), VizuModule_Tasks::e_TaskResult::Succeeded);
+        EXPECT_EQ(ScriptLines(VizuModule_Log::e_Level::Error), QStringList());
+        const auto before = StoryTexts(original);
+        QStringList added;
+        for (const auto& [id, story] : StoryTexts(out))
+            if (!before.count(id)) added << story;
+        EXPECT_EQ(added, placed);
     }
 }
 

@@ -34,15 +34,18 @@ const TableGroup kLibraryGroups[] = {
     {"LibraryLoggingTexts", VizuTextRows::LibraryLoggingTexts, 9},
 };
 const TableGroup kProgramGroups[] = {
-    // With the two messages of damaged returned notes and the buttons to delete or keep a returned file.
-    {"ProgramTexts", VizuTextRows::ProgramTexts, 270},
+    // With the two messages of damaged returned notes, the buttons to delete or keep a returned file,
+    // the three of a damaged document (in a return, and at a load in each program) and the message
+    // of a start that finds no socket where later starts find a running program.
+    {"ProgramTexts", VizuTextRows::ProgramTexts, 274},
     // With the three rows of the send-back's "saved" message, and three each of
     // a read-only edited document, a read-only Frettle Set and members left out,
     // of the two ways the layout host's socket folder cannot serve, of a set and
     // an assignment that took no lock or found another user's in the way, of a
-    // save dropped or left unfinished, and of a returned file no trash takes or
-    // that changed while it was imported.
-    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 230},
+    // save dropped or left unfinished, of a returned file no trash takes or
+    // that changed while it was imported, and of a save whose edited document
+    // no longer reads, in each program.
+    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 236},
     {"ProgramScriptTexts", VizuTextRows::ProgramScriptTexts, 26},
 };
 
@@ -76,7 +79,7 @@ TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
     QStringList all;
     for (const auto& rows : AllTableGroups())
         all += qmtest::RowKeys(rows, Language::English);
-    EXPECT_EQ(all.size(), 654);
+    EXPECT_EQ(all.size(), 664);
     EXPECT_EQ(qmtest::Duplicates(all), QStringList());
     for (const auto& key : all)
         EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
@@ -113,8 +116,8 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
 
     EXPECT_EQ(libraryEnglish.GetSize(), 128);
     EXPECT_EQ(libraryGerman.GetSize(), 128);
-    EXPECT_EQ(english.GetSize(), 654);
-    EXPECT_EQ(german.GetSize(), 654);
+    EXPECT_EQ(english.GetSize(), 664);
+    EXPECT_EQ(german.GetSize(), 664);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     for (const auto& rows : AllTableGroups()) {

@@ -81,8 +81,11 @@ inline void ExpectNothingClippedOrOverlapping(const QWidget& window, const std::
             EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
         }
     }
+    // An empty label draws nothing: the explanation of an alert that has none.
     for (const QLabel* label : labels)
-        EXPECT_LE(windowtest::DrawnHeight(label), label->height()) << label->text().toStdString();
+        if (!label->text().isEmpty()) {
+            EXPECT_LE(windowtest::DrawnHeight(label), label->height()) << label->text().toStdString();
+        }
 }
 
 } // namespace qmtest

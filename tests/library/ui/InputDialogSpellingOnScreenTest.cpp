@@ -99,6 +99,42 @@ TEST_F(InputDialogSpellingOnScreen, TheContextMenuOpensWhileTheDictionaryTakesSe
     }
 }
 
+// The menu closed while the dictionary still looks for its suggestions, the
+// words typed next are marked before they come, and they still come.
+TEST_F(InputDialogSpellingOnScreen, WordsTypedWhileTheDictionaryLooksForSuggestionsAreMarkedAtOnce)
+{
+    UseBothTextSystems(QStringLiteral("en_US"));
+    const QString folder = MakeTempFolder(QStringLiteral("dictionaries"));
+    ASSERT_TRUE(WriteCompoundDictionary(folder, QStringLiteral("en_US")));
+    const DictionaryFolder hostile(folder);
+    AskForNote(QString(), [&](VizuDialog_Input& window) {
+        VizuSpellingTextArea& area = SpellingArea(window.teaInput());
+        const QString word = CompoundHostileWord();
+        TypeText(&area, word + QLatin1Char(' '));
+        SettleSpelling(area);
+        ASSERT_EQ(MarkedWords(area), QStringList{word});
+        QSignalSpy suggested(VizuSpellChecker::ForProgramLanguage().get(), &VizuSpellChecker::Suggested);
+        QStringList opened;
+        QMenu* menu = ShowContextMenuOver(area, 0, word.size(), &opened);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(opened.value(0), LookingForSuggestions());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_TRUE(windowtest::WaitFor([&] { return !menu->isVisible(); }));
+
+        // Runs of "a" are the dictionary's words, any other letter makes one it does not know.
+        TypeText(&area, QStringLiteral("aaaa bab aaa cab "));
+        SettleSpelling(area);
+        EXPECT_EQ(MarkedWords(area), QStringList({word, QStringLiteral("bab"), QStringLiteral("cab")}));
+        EXPECT_EQ(suggested.count(), 0) << "the words waited for the suggestions";
+
+        ASSERT_TRUE(suggested.count() > 0 || suggested.wait(60000)) << "the suggestions did not come";
+        menu = ShowContextMenuOver(area, 0, word.size(), &opened);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(opened.value(0), QStringLiteral("No Suggestions"));
+        menu->close();
+    });
+}
+
 TEST_F(InputDialogSpellingOnScreen, WithoutADictionaryMarksNothingAndLogsOnce)
 {
     for (const SpellingCase& c : kSpellingCases) {

@@ -187,6 +187,17 @@ TEST_F(MessageDialogsOnScreen, DialogsAndAnAlertInBothLanguages)
                 QStringLiteral("\n\nThe folder \"Resources\" could not be read."),
             true, QStringLiteral("https://example.org/support"), QStringLiteral("Go to webpage..."));
         EXPECT_TRUE(OpenMessageWindows().empty());
+
+        // Messages that name a long path: the start refused, a file no ordinary file.
+        const QString path = QStringLiteral("/run/user/1000/layouthost/quillmate-instance-of-a-long-name");
+        for (const char* key : {"InstanceSocketInTheWay", "FileNotRegular"}) {
+            WhenShown(QStringLiteral("alert_") + QLatin1String(key), language,
+                      [](VizuDialog_Message& window) { QTest::mouseClick(window.bbnOK(), Qt::LeftButton); });
+            VizuModule_Alert::AlertError(VizuConstUtil_Language::GetTextMessage(QLatin1String(key), false)
+                                             .replace(QStringLiteral("%1%"), path),
+                                         true, QString(), QString());
+            EXPECT_TRUE(OpenMessageWindows().empty()) << key;
+        }
     }
 }
 

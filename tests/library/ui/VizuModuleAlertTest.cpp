@@ -2,14 +2,19 @@
 // as wide as the alert width (at least 300), modal or returning at once.
 
 #include "framework/Exceptions.h"
+#include "framework/NestedLoop.h"
+#include "library/core/VizuConstUtil_Language.h"
 #include "library/ui/VizuLink.h"
 #include "library/ui/VizuModule_Alert.h"
 #include "MessageDialogTestSupport.h"
 
 #include <future>
+#include <mutex>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <utility>
 
 namespace {
 
@@ -203,6 +208,78 @@ TEST_F(Alerts, ModelessAlertOfAWorkerReturnsAtOnce)
         EXPECT_TRUE(Shown().empty());
         ASSERT_TRUE(WaitFor([&] { return !Shown().empty(); }));
         EXPECT_FALSE(Shown()[0].modal);
+    }
+}
+
+// An error told for later (a read that found no ordinary file) is read
+// first: a dialog asked after it on the main thread, or from a task while it
+// is on screen, comes once it is closed, never over it. Only a task that a
+// handler under it waits for in a loop of its own is answered at once, or the
+// two would wait for each other.
+TEST_F(Alerts, AnErrorToldForLaterIsReadBeforeWhatIsAskedAfterItAndHoldsNoTaskThatIsWaitedFor)
+{
+    enum class e_Asked { OnTheMainThread, ByATask, ByATaskAHandlerWaitsFor };
+    struct Case
+    {
+        const char* what;
+        e_Asked asked;
+        bool answeredWhileTheErrorIsOnScreen;
+    };
+    const Case cases[] = {
+        {"asked on the main thread", e_Asked::OnTheMainThread, false},
+        {"asked by a task", e_Asked::ByATask, false},
+        {"asked by a task that a handler under the error waits for", e_Asked::ByATaskAHandlerWaitsFor, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mutex lock;
+        QStringList told;
+        std::future<void> task;
+        bool onScreen = false;
+        bool answeredMeanwhile = false;
+        const auto asked = [] {
+            UI::ShowDialog(450, nullptr, QStringLiteral("ResetDialogs"), false, QStringLiteral("Yes"),
+                           QStringLiteral("No"), QString());
+        };
+        const auto ready = [&task] {
+            return task.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        };
+        UI::Testing::SetDialogScript([&](const DialogRequest& request) {
+            {
+                const std::lock_guard held(lock);
+                told << request.message;
+            }
+            if (request.message != QLatin1String("the cause") || c.asked == e_Asked::OnTheMainThread ||
+                std::exchange(onScreen, true))
+                return DialogAnswer{e_DialogResult::OK, false, true};
+            // On screen: its window runs a loop of its own.
+            const NestedLoopGuard window;
+            task = std::async(std::launch::async, asked);
+            EXPECT_TRUE(WaitFor([] { return UI::IsWaitingToBeRead(); })) << "the task asked";
+            if (c.asked == e_Asked::ByATaskAHandlerWaitsFor) {
+                QElapsedTimer waited;
+                waited.start();
+                while (!ready() && waited.elapsed() < 10000)
+                    NestedLoop::ProcessEvents(QEventLoop::AllEvents, 10);
+            } else {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            }
+            answeredMeanwhile = ready();
+            return DialogAnswer{e_DialogResult::OK, false, true};
+        });
+        VizuModule_Alert::AlertErrorLater(QStringLiteral("the cause"));
+        if (c.asked == e_Asked::OnTheMainThread)
+            asked();
+        else
+            EXPECT_TRUE(WaitFor([&] { return task.valid() && ready(); }));
+        EXPECT_EQ(answeredMeanwhile, c.answeredWhileTheErrorIsOnScreen);
+        const QString reset = VizuConstUtil_Language::GetTextMessage(QStringLiteral("ResetDialogs"), false);
+        EXPECT_EQ(told, (QStringList{QStringLiteral("the cause"), reset}));
+        EXPECT_FALSE(UI::IsWaitingToBeRead());
+        // Whatever still waits is answered before the next row.
+        Script({e_DialogResult::OK, false, true});
+        EXPECT_TRUE(WaitFor([&] { return !task.valid() || ready(); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
 }
 

@@ -131,12 +131,15 @@ TEST_F(WindowRegistry, UnknownNamesAreLoggedAndChangeNothing)
 }
 
 // An owner that unregisters its windows after the take-down destroyed them
-// (a quit that takes everything down at once) or a second time meets no
-// error; a window a new set-up never registered is still an unknown name.
-TEST_F(WindowRegistry, UnregisteringAWindowAlreadyGoneIsNoError)
+// (a quit that takes everything down at once) meets no error, once; any other
+// window not registered is an unknown name: one its owner unregistered
+// before, whether or not a take-down came since, one an earlier take-down
+// destroyed, and one a new set-up never registered.
+TEST_F(WindowRegistry, OnlyAWindowTheTakedownDestroyedIsUnregisteredWithoutAnError)
 {
     const QString missing =
         QStringLiteral("VizuModule_WindowManager.UnregisterWindow : Dictionary does not have key: Document");
+    const auto unregister = [&] { WM::UnregisterWindow(subject.get(), 10); };
     const struct
     {
         const char* what;
@@ -144,7 +147,25 @@ TEST_F(WindowRegistry, UnregisteringAWindowAlreadyGoneIsNoError)
         int errors;
     } cases[] = {
         {"destroyed by the take-down", [] { WM::Takedown(); }, 0},
-        {"unregistered before", [&] { WM::UnregisterWindow(subject.get(), 10); }, 0},
+        {"destroyed by the take-down and unregistered since",
+         [&] {
+             WM::Takedown();
+             unregister();
+         },
+         1},
+        {"unregistered before", unregister, 1},
+        {"unregistered before a take-down",
+         [&] {
+             unregister();
+             WM::Takedown();
+         },
+         1},
+        {"destroyed by an earlier take-down",
+         [] {
+             WM::Takedown();
+             WM::Takedown();
+         },
+         1},
         {"forgotten by a new set-up",
          [] {
              WM::Takedown();
@@ -159,7 +180,7 @@ TEST_F(WindowRegistry, UnregisteringAWindowAlreadyGoneIsNoError)
         WM::RegisterWindow(subject.get(), 10, &window);
         c.before();
         log.Clear();
-        WM::UnregisterWindow(subject.get(), 10);
+        unregister();
         EXPECT_EQ(Logged(missing), c.errors);
         EXPECT_FALSE(window.isVisible());
         WM::Setup();

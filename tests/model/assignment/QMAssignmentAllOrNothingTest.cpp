@@ -4,7 +4,9 @@
 // told when the folder or the disk refuses; edits inside footnotes and table
 // cells are saved; one damaged file does not take the rest.
 #include "common/AccessRights.h"
+#include "common/DamagedZip.h"
 #include "common/KilledAtStep.h"
+#include "common/RewrittenXml.h"
 #include "framework/FileWrite.h"
 #include "framework/FolderJournal.h"
 #include "library/data/VizuModule_Preferences.h"
@@ -571,6 +573,63 @@ TEST_F(NestedAssignment, AReadOnlyEditedDocumentIsNamedAndACopyMadeElsewhereTake
     QFile::setPermissions(edited, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+// The edited document damaged on disk after it was loaded (a part cut short,
+// another checksum): the save names that file and leaves it as it is, never
+// the folder or the disk; a copy elsewhere is made from the document as it
+// was loaded, with the saves since and the work.
+TEST_F(NestedAssignment, AnEditedDocumentDamagedAfterItsLoadIsNamedAndACopyMadeElsewhereTakesTheWork)
+{
+    const QString edited = folder + QStringLiteral("/Frettled.idml");
+    const struct
+    {
+        const char* what;
+        const char* entry;
+        qmtest::e_EntryDamage damage;
+    } cases[] = {
+        {"styles cut to half", "Resources/Styles.xml", qmtest::e_EntryDamage::DataCutToHalf},
+        {"a spread with another checksum", "Spreads/Spread_ub0.xml", qmtest::e_EntryDamage::OtherChecksum},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenAndLoad();
+        TypeAt(QStringLiteral("u1"), 0, QStringLiteral("S"));
+        {
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(assignment->Save_Action());
+        }
+        TypeAt(QStringLiteral("u2"), 0, QStringLiteral("D"));
+        Stories()->SelectNothing();
+        const Held work = HeldBy(*assignment);
+        const QByteArray damaged =
+            qmtest::DamagedEntry(qmtest::ReadBytes(edited), QString::fromLatin1(c.entry), c.damage);
+        ASSERT_FALSE(damaged.isEmpty());
+        ASSERT_TRUE(WriteFile(edited, damaged));
+        const auto files = FilesOf(folder);
+        asked.clear();
+        {
+            VizuModule_Log::TestCapture log;
+            EXPECT_FALSE(assignment->Save_TaskCallback());
+            EXPECT_TRUE(log.Messages().join(QLatin1Char('\n')).contains(QString::fromLatin1(c.entry)))
+                << log.Messages().join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_TRUE(assignment->IsDirty());
+        ASSERT_EQ(asked.size(), 1U);
+        EXPECT_EQ(asked.front().textKey, QStringLiteral("SaveAssignmentPackageUnreadable"));
+        EXPECT_TRUE(asked.front().message.contains(edited)) << asked.front().message.toStdString();
+        EXPECT_EQ(FilesOf(folder), files);
+
+        const QString elsewhere = qmtest::MakeTempFolder(QStringLiteral("elsewhere"));
+        VizuModule_Log::TestCapture quiet;
+        const FolderItemPtr copy = assignment->SaveCopyInto(FolderItem::FromPath(elsewhere));
+        ASSERT_TRUE(copy) << assignment->LastWriteError().toStdString();
+        EXPECT_EQ(Reopened(copy->NativePath()), work) << "the save before and the work since";
+        EXPECT_TRUE(UnzipProblem(copy->NativePath() + QStringLiteral("/Frettled.idml")).isEmpty());
+        EXPECT_EQ(qmtest::ReadBytes(edited), damaged) << "the damaged file is left as it is";
+        assignment->Close(true);
+        QFile::remove(edited);
+    }
+}
+
 TEST_F(NestedAssignment, ASaveElsewhereTakesTheWorkWhenItsFolderHasGone)
 {
     OpenAndLoad();
@@ -616,6 +675,38 @@ TEST_F(NestedAssignment, DamagedNotesArePutAsideAndTheStoriesOpen)
     ASSERT_TRUE(assignment->Save_Action());
     EXPECT_EQ(qmtest::ReadBytes(Path(aside.front())), "<Notes><Note id=\"1\"");
     EXPECT_TRUE(QFileInfo::exists(Path("Notes.xml")));
+}
+
+// Notes another program wrote back in another encoding load as they were
+// written, and the next save keeps them so.
+TEST_F(NestedAssignment, NotesWrittenBackInAnotherEncodingLoadAsWritten)
+{
+    const QString text = QStringLiteral("Prüfen Sie die Größe");
+    OpenAndLoad();
+    AddNote(text);
+    {
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(assignment->Save_Action());
+    }
+    const QByteArray saved = qmtest::ReadBytes(Path("Notes.xml"));
+    assignment->Close(true);
+    for (const qmtest::XmlEncodingForm& form : qmtest::RewrittenXmlForms()) {
+        SCOPED_TRACE(form.what);
+        ASSERT_TRUE(WriteFile(Path("Notes.xml"), form.write(saved)));
+        OpenAndLoad();
+        EXPECT_TRUE(asked.empty()) << "nothing put aside";
+        EXPECT_EQ(HeldBy(*assignment).notes, QStringList{text});
+        AddNote(QStringLiteral("zwei"));
+        {
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(assignment->Save_Action());
+        }
+        assignment->Close(true);
+        OpenAndLoad();
+        EXPECT_EQ(HeldBy(*assignment).notes, (QStringList{text, QStringLiteral("zwei")}));
+        assignment->Close(true);
+        asked.clear();
+    }
 }
 
 TEST_F(NestedAssignment, ATruncatedStoryIsShownUnreadableAndKeptAsItIs)

@@ -7,6 +7,7 @@
 #include "model/base/QMWindowIDs.h"
 #include "model/spreads/QMSpreads.h"
 #include "model/styles/QMColors.h"
+#include "tests/common/DamagedZip.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/MemoryLimit.h"
 #include "tests/common/PipeInPlace.h"
@@ -726,6 +727,72 @@ TEST_F(MemberAssignment, ExportAndImportRecordTheirOutcome)
             EXPECT_TRUE(QFileInfo::exists(Exported(QString::fromLatin1(name)))) << name;
         EXPECT_EQ(QFileInfo::exists(Exported("Notes.xml")), QFileInfo::exists(memberFolder + "/Notes.xml"));
     }
+}
+
+// A member whose edited document, or whose Base's original, holds a damaged
+// entry of any kind (a save reads them all) is refused at its load: the user
+// is told which file and which part of it, and what to do; nothing of either
+// folder is written.
+TEST_F(MemberAssignment, APackageWithADamagedEntryIsRefusedAtTheLoadAndNothingIsWritten)
+{
+    using e_Damage = qmtest::e_EntryDamage;
+    // A part no load reads, as real packages hold.
+    std::vector<qmtest::PackageEntry> entries = PackageEntries();
+    entries.push_back({QStringLiteral("XML/BackingStory.xml"), "<idPkg:BackingStory/>"});
+    const QString original = Path("Original.idml");
+    const QString edited = memberFolder + QStringLiteral("/Frettled.idml");
+    ASSERT_TRUE(qmtest::WritePackage(original, entries));
+    const QByteArray sound = qmtest::ReadBytes(original);
+    // Preferences as another version wrote them, which a load that goes on writes anew.
+    const QString prefs = memberFolder + QStringLiteral("/Preferences.qmp");
+    QList<QByteArray> lines = qmtest::ReadBytes(prefs).split('\n');
+    std::reverse(lines.begin(), lines.end());
+    ASSERT_TRUE(WriteFile(prefs, lines.join('\n')));
+    const struct
+    {
+        const char* what;
+        QString file;
+        const char* entry;
+        e_Damage damage;
+        int by;
+        const char* why;
+    } cases[] = {
+        {"a design map stated one byte short", edited, "designmap.xml", e_Damage::SizeOffBy, -1,
+         "its header states"},
+        {"a spread with another checksum", edited, "Spreads/Spread_ub0.xml", e_Damage::OtherChecksum, 0,
+         "CRC error"},
+        {"styles whose deflated data is cut to half", edited, "Resources/Styles.xml", e_Damage::DataCutToHalf,
+         0, "CRC error"},
+        {"the Base's original, in a part no load reads", original, "XML/BackingStory.xml",
+         e_Damage::OtherChecksum, 0, "CRC error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFile(original, sound));
+        ASSERT_TRUE(WriteFile(edited, sound));
+        ASSERT_TRUE(
+            WriteFile(c.file, qmtest::DamagedEntry(sound, QString::fromLatin1(c.entry), c.damage, c.by)));
+        const auto baseFiles = qmtest::FolderBytes(folder);
+        const auto memberFiles = qmtest::FolderBytes(memberFolder);
+        asked.clear();
+        VizuModule_Log::TestCapture log;
+        EXPECT_FALSE(assignment->Load_Action());
+        EXPECT_FALSE(assignment->IsLoaded());
+        EXPECT_EQ(Stories()->GetDataBound(), -1);
+        EXPECT_TRUE(log.Messages().join(QLatin1Char('\n')).contains(QString::fromLatin1(c.why)))
+            << log.Messages().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(asked.size(), 1u);
+        const QString told =
+            VizuConstUtil_Language::GetTextMessage(QStringLiteral("AssignmentLoad_PackageDamaged"), false)
+                .replace(QStringLiteral("%1%"), QFileInfo(c.file).fileName())
+                .replace(QStringLiteral("%2%"), QString::fromLatin1(c.entry));
+        EXPECT_EQ(asked.front().message + QStringLiteral("\n\n") + asked.front().explanation, told);
+        EXPECT_EQ(qmtest::FolderBytes(folder), baseFiles);
+        EXPECT_EQ(qmtest::FolderBytes(memberFolder), memberFiles);
+    }
+    ASSERT_TRUE(WriteFile(original, sound));
+    VizuModule_Log::TestCapture quiet;
+    EXPECT_TRUE(assignment->Load_Action());
 }
 
 TEST_F(MemberAssignment, AnImportTakesTheReturnedWorkAndNotesTheRecipientDeletedStayDeleted)

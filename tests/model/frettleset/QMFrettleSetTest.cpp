@@ -7,6 +7,7 @@
 #include "common/ForeignLock.h"
 #include "common/KilledAtStep.h"
 #include "common/NoRoomForALock.h"
+#include "common/PipeInPlace.h"
 #include "framework/FileWrite.h"
 #include "framework/OpenDialog.h"
 #include "framework/VariantArray.h"
@@ -738,8 +739,17 @@ TEST_F(FrettleSetTest, AnExportRemovesBesideItsPackageOnlyWhatAnExportOfItLeft)
          [](const QString& path) { return WriteFile(path, "the user's"); }, false},
         {"a link in a staging folder's shape", QStringLiteral(".Zz99Yy.qmpart"),
          [&outside](const QString& path) { return QFile::link(outside, path); }, false},
-        {"a staging folder a killed export left", QStringLiteral(".Ab12Cd.qmpart"),
-         assignmentFile(QStringLiteral("Preferences.qmp"), "left"), true},
+        {"a folder of the user's named exactly like a staging folder", QStringLiteral(".Ab12Cd.qmpart"),
+         assignmentFile(QStringLiteral("Notes.xml"), "the user's"), false},
+        {"a staging folder a killed export left", QStringLiteral(".Ef34Gh.qmpart"),
+         [&assignmentFile](const QString& path) {
+             // Made as an export makes it, under the name of its own it took.
+             const QString made =
+                 ZipWriter::MakeStagingFolder(path.chopped(qsizetype{sizeof(".Ef34Gh.qmpart") - 1}));
+             return !made.isEmpty() && QDir().rename(made, path) &&
+                    assignmentFile(QStringLiteral("Preferences.qmp"), "left")(path);
+         },
+         true},
         {"a temporary archive a killed export left", QStringLiteral(".Ab12Cd.qmpart"),
          [](const QString& path) { return WriteFile(path, "PK left"); }, true},
     };
@@ -846,9 +856,11 @@ TEST_F(FrettleSetTest, AnExportOrAnImportOntoAFullDiskKeepsWhatWasThereAndIsTold
 
 // Killed at any file call of its export, the member is found by the next
 // program either out with its new package whole in place or in as it was,
-// beside the older package or none; a package sent on before the next start
-// counts as out once it took its place. What the kill left beside the
-// package goes with the next export.
+// beside the older package or none. It counts as out only when the new
+// package had taken its place: a temporary deleted or an export folder gone
+// before the next start leave it in, and so does a package sent on before its
+// mark was finished. What the kill left beside the package goes with the next
+// export.
 TEST_F(FrettleSetTest, AnExportKilledAtAnyFileCallLeavesTheMemberOutWithItsNewPackageOrInAsItWas)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
@@ -885,14 +897,24 @@ TEST_F(FrettleSetTest, AnExportKilledAtAnyFileCallLeavesTheMemberOutWithItsNewPa
     };
     // Where the user sends the package on before the next start.
     const QString sent = qmtest::MakeTempFolder(QStringLiteral("sent")) + QLatin1Char('/') + name;
+    // The new package, whole, at the path.
+    const auto isNew = [](const QString& path) {
+        return UnzipProblem(path).isEmpty() &&
+               ZipEntryNames(path).contains(QStringLiteral("Assignment/Notes.xml"));
+    };
+    // What the user does before the next start.
+    enum class e_Before { Nothing, SendOn, DeleteTemporaries, DeleteFolder };
     const struct
     {
         const char* what;
         bool withOlder;
-        bool sentOn;
-    } cases[] = {{"beside the older package", true, false},
-                 {"into a folder without one", false, false},
-                 {"beside the older package, sent on before the next start", true, true}};
+        e_Before before;
+    } cases[] = {{"beside the older package", true, e_Before::Nothing},
+                 {"into a folder without one", false, e_Before::Nothing},
+                 {"beside the older package, sent on before the next start", true, e_Before::SendOn},
+                 {"beside the older package, what lies beside it deleted before the next start", true,
+                  e_Before::DeleteTemporaries},
+                 {"into a folder deleted before the next start", false, e_Before::DeleteFolder}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         int status = 0;
@@ -923,24 +945,46 @@ TEST_F(FrettleSetTest, AnExportKilledAtAnyFileCallLeavesTheMemberOutWithItsNewPa
                 },
                 "");
             completed = WIFEXITED(status);
-            if (c.sentOn && QFileInfo::exists(older)) {
-                ASSERT_TRUE(QFile::rename(older, sent));
+            const bool placed = isNew(older);
+            switch (c.before) {
+            case e_Before::Nothing:
+                break;
+            case e_Before::SendOn:
+                if (QFileInfo::exists(older)) {
+                    ASSERT_TRUE(QFile::rename(older, sent));
+                }
+                break;
+            case e_Before::DeleteTemporaries:
+                for (const QString& entry : entries())
+                    if (entry != name) {
+                        ASSERT_TRUE(QFile::remove(exportFolder + QLatin1Char('/') + entry) ||
+                                    QDir(exportFolder + QLatin1Char('/') + entry).removeRecursively());
+                    }
+                break;
+            case e_Before::DeleteFolder:
+                ASSERT_TRUE(QDir(exportFolder).removeRecursively());
+                break;
             }
-            const QString package = c.sentOn ? sent : older;
-            const QStringList left = c.withOlder && !c.sentOn ? QStringList{name} : QStringList();
+            const bool sentOn = c.before == e_Before::SendOn;
+            const bool kept = c.before == e_Before::Nothing || c.before == e_Before::DeleteTemporaries;
+            const QString package = sentOn ? sent : older;
+            const QStringList left = c.withOlder && kept ? QStringList{name} : QStringList();
             bool out = false;
             ASSERT_TRUE(reopened(out));
             if (out) {
                 ++outs;
-                EXPECT_EQ(UnzipProblem(package), QString()) << "the new package, whole";
-                EXPECT_TRUE(ZipEntryNames(package).contains(QStringLiteral("Assignment/Notes.xml")))
-                    << "the new package, not the older one";
-                EXPECT_EQ(entries(), c.sentOn ? QStringList() : QStringList{name})
-                    << "nothing left beside it";
+                EXPECT_TRUE(placed) << "out only once the new package whole took its place";
+                if (c.before == e_Before::DeleteFolder) continue;
+                EXPECT_TRUE(isNew(package)) << "the new package, whole, not the older one";
+                EXPECT_EQ(entries(), kept ? QStringList{name} : QStringList()) << "nothing left beside it";
                 continue;
             }
-            EXPECT_EQ(qmtest::ReadBytes(package), c.withOlder ? olderBytes : QByteArray())
-                << "the member is in, its package as it was";
+            // A package sent on before its mark was finished was the older one or the new one.
+            if (!(sentOn && placed)) {
+                EXPECT_EQ(qmtest::ReadBytes(package),
+                          c.withOlder && c.before != e_Before::DeleteFolder ? olderBytes : QByteArray())
+                    << "the member is in, its package as it was";
+            }
             if (entries() == left) continue;
             // What the kill left goes with the next export.
             bool outNow = false;
@@ -1085,8 +1129,9 @@ TEST_F(FrettleSetTest, AReturnWhoseDocumentIsNoSoundPackageIsRefusedBeforeAnyFil
         EXPECT_TRUE(log.Messages().join(QLatin1Char('\n')).contains(c.why))
             << log.Messages().join(QLatin1Char('\n')).toStdString();
         ASSERT_EQ(asked.size(), 1u);
-        const QString told =
-            VizuConstUtil_Language::GetTextMessage(c.told, false).replace(QStringLiteral("%1%"), c.name);
+        const QString told = VizuConstUtil_Language::GetTextMessage(c.told, false)
+                                 .replace(QStringLiteral("%1%"), c.name)
+                                 .replace(QStringLiteral("%2%"), c.part);
         EXPECT_TRUE(told.startsWith(asked.front().message)) << asked.front().message.toStdString();
         EXPECT_EQ(Snapshot(root), before);
         EXPECT_TRUE(member->IsExported());
@@ -1135,6 +1180,55 @@ TEST_F(FrettleSetTest, ASetWhoseBaseOrAssignmentsFolderIsALinkIsRefusedAndNothin
         ASSERT_TRUE(QDir().rename(target, inside));
     }
     EXPECT_TRUE(Open());
+}
+
+// What stands in the place of a file of the set and cannot be read is told
+// first, as the cause, and only then that the set could not be opened; each
+// once, in the program's language.
+TEST_F(FrettleSetTest, AFileOfTheSetThatIsNoOrdinaryFileIsToldBeforeTheSetIsToldInvalid)
+{
+    const char* const english =
+        "Quillmate cannot read the file \"%1\": what stands in its place is not an ordinary file.";
+    const struct
+    {
+        bool german;
+        const char* set;
+        const char* file;  // in the set
+        const char* cause; // %1 the file
+        const char* invalid;
+    } rows[] = {
+        {false, "Summer.qmts", "Base/Preferences.qmp", english,
+         "The item you selected wasn't a valid Frettle Set."},
+        // A file is told once a run: each row's set lies elsewhere.
+        {true, "Sommer.qmts", "Base/Preferences.qmp",
+         "Quillmate kann die Datei \"%1\" nicht lesen: An ihrer Stelle steht keine gewöhnliche Datei.",
+         "Das gewählte Objekt ist kein gültiges Frettle Set."},
+        {false, "Winter.qmts", "Base", english, "The item you selected wasn't a valid Frettle Set."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.set);
+        UseLanguage(row.german);
+        const QString folder = QFileInfo(root).path() + QLatin1Char('/') + QLatin1String(row.set);
+        ASSERT_TRUE(folder == root || QDir().rename(root, folder));
+        const QString prefs = folder + QLatin1Char('/') + QLatin1String(row.file);
+        {
+            const qmtest::PipeInPlace pipe(prefs);
+            ASSERT_TRUE(pipe.Made());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            asked.clear();
+            VizuModule_Log::TestCapture log;
+            EXPECT_FALSE(set->OpenFolder(FolderItem::FromPath(folder), true));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            QStringList told;
+            for (const DialogRequest& request : asked)
+                told << request.message;
+            EXPECT_EQ(told,
+                      (QStringList{QString::fromUtf8(row.cause).arg(prefs), QString::fromUtf8(row.invalid)}));
+            EXPECT_TRUE(pipe.StillThere());
+            EXPECT_FALSE(set->IsOpen());
+        }
+        ASSERT_TRUE(folder == root || QDir().rename(folder, root));
+    }
 }
 
 TEST_F(FrettleSetTest, NamesFromOutsideBecomeOnePlainFileName)

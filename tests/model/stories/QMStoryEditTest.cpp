@@ -410,3 +410,84 @@ TEST_F(StoryEditsOfNestedStories, TextTypedOverTextBesideAnElementStaysBesideIt)
             << c.typed;
     }
 }
+
+// Text typed at the very start of a story, where an empty range the story
+// does not show stands before the range of its first text, joins that text:
+// inside the tagged element that holds it. An empty range with no text of
+// its own look after it still takes what is typed into it. "{R}" opens a
+// range of the look of the paragraph's text.
+TEST_F(StoryEditsOfNestedStories, TextTypedBeforeTheFirstTextJoinsItPastAnEmptyRange)
+{
+    const struct
+    {
+        const char* name;
+        // The paragraph range's children as read, and as written after an
+        // "X" typed at the start.
+        const char* read;
+        const char* written;
+    } shapes[] = {
+        {"an element after the empty range",
+         R"({R}/>
+<XMLElement Self="di2" MarkupTag="XMLTag/article">
+  {R}>
+    <Content>While the crew</Content>
+  </CharacterStyleRange>
+</XMLElement>)",
+         R"({R}/>
+<XMLElement Self="di2" MarkupTag="XMLTag/article">
+  {R}>
+    <Content>XWhile the crew</Content>
+  </CharacterStyleRange>
+</XMLElement>)"},
+        {"nested elements after the empty range",
+         R"({R}/>
+<XMLElement Self="di2" MarkupTag="XMLTag/article">
+  <XMLElement Self="di2i1" MarkupTag="XMLTag/lead">
+    {R}>
+      <Content>While the crew</Content>
+    </CharacterStyleRange>
+  </XMLElement>
+</XMLElement>)",
+         R"({R}/>
+<XMLElement Self="di2" MarkupTag="XMLTag/article">
+  <XMLElement Self="di2i1" MarkupTag="XMLTag/lead">
+    {R}>
+      <Content>XWhile the crew</Content>
+    </CharacterStyleRange>
+  </XMLElement>
+</XMLElement>)"},
+        {"a range after the empty one",
+         R"({R}/>
+{R}>
+  <Content>While the crew</Content>
+</CharacterStyleRange>)",
+         R"({R}/>
+{R}>
+  <Content>XWhile the crew</Content>
+</CharacterStyleRange>)"},
+        {"the empty range alone", R"({R}/>)", R"({R}>
+  <Content>X</Content>
+</CharacterStyleRange>)"},
+    };
+    const auto story = [](const char* children) {
+        QString inner = QString::fromUtf8(children);
+        inner.replace(QStringLiteral("{R}"),
+                      QStringLiteral("<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No "
+                                     "character style]\" PointSize=\"10\""));
+        inner.replace(QLatin1Char('\n'), QStringLiteral("\n      "));
+        const QString text =
+            QStringLiteral("    <ParagraphStyleRange "
+                           "AppliedParagraphStyle=\"ParagraphStyle/Text%3aBody%3aBody\">\n      ") +
+            inner + QStringLiteral("\n    </ParagraphStyleRange>\n");
+        return StoryFile(Tabbed(text.toUtf8().constData()));
+    };
+    for (const auto& shape : shapes) {
+        const LoadedStory loaded = Load(story(shape.read));
+        Fill(loaded);
+        Type(*document, 0, 0, QStringLiteral("X"));
+        VizuModule_Log::TestCapture capture;
+        ASSERT_TRUE(Store(loaded)) << shape.name;
+        EXPECT_EQ(QString::fromUtf8(Written(loaded)), story(shape.written)) << shape.name;
+        EXPECT_EQ(capture.Messages(e_Level::Error), QStringList()) << shape.name;
+    }
+}

@@ -77,6 +77,21 @@ protected:
             control.blinkCaret(shown);
             return;
         }
+        // The Edit menu's commands and the look of the selection, or of the
+        // word at the caret.
+        const std::pair<const char*, std::function<void(TestControl&)>> commands[] = {
+            {"undo", [](TestControl& c) { c.editUndoAction(); }},
+            {"redo", [](TestControl& c) { c.editRedoAction(); }},
+            {"large", [](TestControl& c) { c.changeSize(30); }},
+            {"small", [](TestControl& c) { c.changeSize(9); }},
+            {"bold", [](TestControl& c) { c.changeBoldStyle(); }},
+        };
+        for (const auto& [name, command] : commands)
+            if (step == QLatin1String(name)) {
+                command(control);
+                shown = true;
+                return;
+            }
         Press(control, step);
         shown = true;
     }
@@ -114,6 +129,27 @@ protected:
         return {};
     }
 
+    // Seeded walks of steps of the kinds, in every view: each ends as the
+    // twin's display.
+    template <size_t N> void EverySeedMatchesItsTwin(const char* const (&kinds)[N])
+    {
+        const int seeds = std::max(qEnvironmentVariableIntValue("QM_DRAW_SEEDS"), 12);
+        const int first = std::max(qEnvironmentVariableIntValue("QM_DRAW_FIRST_SEED"), 1);
+        for (const View& view : kViews) {
+            for (int seed = first; seed < first + seeds; ++seed) {
+                QRandomGenerator random(static_cast<quint32>(seed));
+                QStringList steps;
+                for (int i = 0; i < 40; ++i)
+                    steps << QString::fromUtf8(kinds[random.bounded(static_cast<int>(N))]);
+                auto control = Shown(view);
+                auto twin = Shown(view);
+                const QString mismatch = FirstMismatch(*control, *twin, steps);
+                EXPECT_TRUE(mismatch.isEmpty())
+                    << view.name << ", seed " << seed << ": " << mismatch.toStdString();
+            }
+        }
+    }
+
     // Each sequence of keys in every view ends as the twin's display.
     template <size_t N> void EveryViewMatchesItsTwin(const QStringList (&cases)[N])
     {
@@ -130,21 +166,18 @@ protected:
 
 TEST_F(FormattedTextWidgetDrawChangedTest, EveryTickDrawsWhatDrawingEverythingDraws)
 {
-    const int seeds = std::max(qEnvironmentVariableIntValue("QM_DRAW_SEEDS"), 12);
-    const int first = std::max(qEnvironmentVariableIntValue("QM_DRAW_FIRST_SEED"), 1);
-    for (const View& view : kViews) {
-        for (int seed = first; seed < first + seeds; ++seed) {
-            QRandomGenerator random(static_cast<quint32>(seed));
-            QStringList steps;
-            for (int i = 0; i < 40; ++i)
-                steps << QString::fromUtf8(kSteps[random.bounded(static_cast<int>(std::size(kSteps)))]);
-            auto control = Shown(view);
-            auto twin = Shown(view);
-            const QString mismatch = FirstMismatch(*control, *twin, steps);
-            EXPECT_TRUE(mismatch.isEmpty())
-                << view.name << ", seed " << seed << ": " << mismatch.toStdString();
-        }
-    }
+    EverySeedMatchesItsTwin(kSteps);
+}
+
+// Changes of look over a selection or the word at the caret, undone and redone
+// in any order, with the changed text selected or not: after each tick the
+// display equals the twin's that draws everything.
+TEST_F(FormattedTextWidgetDrawChangedTest, UndoAndRedoOfLooksDrawWhatDrawingEverythingDraws)
+{
+    static const char* const kLookSteps[] = {"S-Left", "S-Right", "S-Up",  "Left",  "Right",
+                                             "End",    "a",       "large", "small", "bold",
+                                             "undo",   "undo",    "redo",  "redo",  "blink"};
+    EverySeedMatchesItsTwin(kLookSteps);
 }
 
 // Keys that give the caret's paragraph more or fewer lines move the rows below

@@ -14,6 +14,7 @@
 // before a key add Ctrl, Shift and Alt; "x5" after a key repeats it.
 
 #include "ControlTestSupport.h"
+#include "tests/common/TextPoints.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/paragraph/FTParagraph.h"
@@ -189,12 +190,7 @@ inline int UndoAll(FormattedTextWidget& control)
 // caret would stand).
 inline QPoint At(FormattedTextWidget& control, int32_t paragraph, int32_t offset)
 {
-    FTDocument& document = *control.getDoc();
-    const FTInsertionOffsetPtr caret = document.getInsertionOffset();
-    document.setInsertionPoint(paragraph, offset, true);
-    const QRect rectangle = control.inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    document.setInsertionPoint(caret.get(), true);
-    return {rectangle.x(), rectangle.y() + rectangle.height() / 2};
+    return qmtest::GapPoint(control, paragraph, offset);
 }
 
 // A control whose deferred redraws are served by the update timer's tick.

@@ -162,33 +162,42 @@ int CharactersAndPairs(const QString& text)
     return static_cast<int>(characters.size() + pairs.size());
 }
 
-// A measurer that counts what it asks the platform.
+// A measurer that counts what it asks the platform, keeping that many bytes
+// of widths and pairs.
 struct CountingMeasurer
 {
+    explicit CountingMeasurer(qsizetype keptBytes = FTQtTextMeasurer::kKeptBytes)
+        : measurer(
+              [this](const QFontMetricsF& metrics, const QString& text) {
+                  ++asked;
+                  return metrics.horizontalAdvance(text);
+              },
+              keptBytes)
+    {
+    }
     int asked = 0;
-    const FTQtTextMeasurer measurer{[this](const QFontMetricsF& metrics, const QString& text) {
-        ++asked;
-        return metrics.horizontalAdvance(text);
-    }};
+    const FTQtTextMeasurer measurer;
 };
 
 // The fonts of a story: plain, bold, italic and both, in the text's size and
-// a heading's.
+// a heading's, then in further sizes.
 std::vector<FTFont> StoryFonts(int count)
 {
     std::vector<FTFont> fonts;
-    for (const int size : {12, 18})
+    for (int step = 0; std::ssize(fonts) < count; ++step) {
+        const int size = step == 0 ? 12 : step == 1 ? 18 : 18 + step;
         for (const bool bold : {false, true})
             for (const bool italic : {false, true})
                 fonts.push_back({QString(), size, bold, italic});
+    }
     fonts.resize(static_cast<size_t>(count));
     return fonts;
 }
 
-// A text is measured once whatever its alphabet: the first pass asks the
-// platform once for each character and each pair of neighbours, in each of
-// the story's fonts, and a second pass over the same text asks nothing and
-// gives the same widths.
+// A text is measured once whatever its alphabet and however many fonts the
+// stories use: the first pass asks the platform once for each character and
+// each pair of neighbours, in each of the fonts in turn, and a second pass
+// over the same text asks nothing and gives the same widths.
 TEST(FTQtTextMeasurerTest, ATextOfAnyAlphabetIsMeasuredOnce)
 {
     struct Case
@@ -196,7 +205,8 @@ TEST(FTQtTextMeasurerTest, ATextOfAnyAlphabetIsMeasuredOnce)
         int distinct;
         int fonts;
     };
-    const Case cases[] = {{26, 1}, {64, 1}, {65, 1}, {80, 1}, {200, 1}, {80, 8}, {200, 8}};
+    const Case cases[] = {{26, 1}, {64, 1},  {65, 1},  {80, 1},  {200, 1},
+                          {80, 8}, {200, 8}, {80, 32}, {80, 33}, {80, 64}};
     for (const Case& c : cases) {
         const QString text = TextOfAlphabet(c.distinct);
         ASSERT_EQ(QSet<QChar>(text.begin(), text.end()).size(), c.distinct);
@@ -217,26 +227,31 @@ TEST(FTQtTextMeasurerTest, ATextOfAnyAlphabetIsMeasuredOnce)
     }
 }
 
-// Fonts enough that their pairs outgrow what the measurer keeps: a font
-// measured again is measured to the same widths, and a font measured twice
-// in a row is asked about only the first time.
+// Fonts enough that their pairs outgrow what the measurer keeps, with room
+// for about two fonts' worth of the text or for less than one's: a font
+// measured again is asked about again and measured to the same widths, and
+// a font measured twice in a row is asked about only the first time.
 TEST(FTQtTextMeasurerTest, PairsGivenUpForOtherFontsComeBackTheSame)
 {
     const QString text = TextOfAlphabet(200);
     std::vector<FTFont> fonts;
     for (int size = 8; size < 40; ++size)
         fonts.push_back({QString(), size, false, false});
-    CountingMeasurer counting;
-    std::vector<FTTextAdvances> first;
-    for (const FTFont& font : fonts)
-        first.push_back(counting.measurer.advances(font, text));
-    for (size_t index = 0; index < fonts.size(); ++index) {
-        const FTTextAdvances again = counting.measurer.advances(fonts[index], text);
-        EXPECT_EQ(again.advance, first[index].advance) << fonts[index].size;
-        EXPECT_EQ(again.adjustment, first[index].adjustment) << fonts[index].size;
-        const int asked = counting.asked;
-        counting.measurer.advances(fonts[index], text);
-        EXPECT_EQ(counting.asked, asked) << fonts[index].size;
+    for (const qsizetype keptBytes : {1 << 20, 1 << 16}) {
+        CountingMeasurer counting(keptBytes);
+        std::vector<FTTextAdvances> first;
+        for (const FTFont& font : fonts)
+            first.push_back(counting.measurer.advances(font, text));
+        for (size_t index = 0; index < fonts.size(); ++index) {
+            const int before = counting.asked;
+            const FTTextAdvances again = counting.measurer.advances(fonts[index], text);
+            EXPECT_GT(counting.asked, before) << "kept past its bytes: " << fonts[index].size;
+            EXPECT_EQ(again.advance, first[index].advance) << fonts[index].size;
+            EXPECT_EQ(again.adjustment, first[index].adjustment) << fonts[index].size;
+            const int asked = counting.asked;
+            counting.measurer.advances(fonts[index], text);
+            EXPECT_EQ(counting.asked, asked) << keptBytes << " bytes, " << fonts[index].size;
+        }
     }
 }
 

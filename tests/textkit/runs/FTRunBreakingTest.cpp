@@ -4,6 +4,8 @@
 #include "../lines/LineTestSupport.h"
 #include "textkit/graphics/FTQtTextMeasurer.h"
 
+#include <QFontMetricsF>
+
 namespace {
 
 TEST(FTTextAdvancesTest, AStretchIsItsAdvancesAndTheAdjustmentsInsideIt)
@@ -47,11 +49,13 @@ TEST(FTTextAdvancesTest, PlatformAdvancesMeasureStretchesAsSetAlone)
     }
 }
 
-// More fonts than the measurer keeps the characters of: each is measured
-// afresh when it comes back, to the same widths.
+// More fonts than the measurer keeps the characters of in its bytes (a few
+// fonts' worth): each is measured afresh when it comes back, to the same widths.
 TEST(FTTextAdvancesTest, PlatformAdvancesOfManyFonts)
 {
-    const FTQtTextMeasurer measurer;
+    const FTQtTextMeasurer measurer(
+        [](const QFontMetricsF& metrics, const QString& text) { return metrics.horizontalAdvance(text); },
+        1 << 16);
     const QString text = QStringLiteral("AVAToday");
     for (int round = 0; round < 2; ++round) {
         for (int size = 6; size < 60; ++size) {
