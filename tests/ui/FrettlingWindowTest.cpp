@@ -500,12 +500,16 @@ TEST_P(FrettlingWindowLanguageOnScreen, MixedLinesTakeClicksTypingAndHighlightsW
     EXPECT_EQ(field->getDoc()->getText(from.get(), to.get()), QStringLiteral("3"));
     field->update(true, true, 0);
     const QImage shot = field->grab().toImage();
-    const int row = caret().top();
-    const QRgb lit = shot.pixel(line.left + static_cast<int>((three.left + three.right) / 2), row);
+    // The grab holds the field's pixels at the screen's scaling.
+    const auto at = [&shot, row = caret().top()](int x) {
+        const double ratio = shot.devicePixelRatio();
+        return shot.pixel(static_cast<int>(x * ratio), static_cast<int>(row * ratio));
+    };
+    const QRgb lit = at(line.left + static_cast<int>((three.left + three.right) / 2));
     for (int x = line.left; x < line.left + line.right; ++x) {
         const bool inside = x > line.left + three.left + 1 && x < line.left + three.right - 1;
         const bool outside = x < line.left + three.left - 1 || x > line.left + three.right + 1;
-        if ((inside && shot.pixel(x, row) != lit) || (outside && shot.pixel(x, row) == lit)) {
+        if ((inside && at(x) != lit) || (outside && at(x) == lit)) {
             ADD_FAILURE() << "the highlight of \"3\" does not cover it alone, " << x - line.left
                           << " px into the line";
             break;
