@@ -739,6 +739,14 @@ std::vector<LaidLetter> LaidOut(const QString& text, const QFont& font)
         }
         letters.push_back(letter);
     }
+    // A letter ends where the one drawn after it begins: kerning moves that
+    // by less than a pixel or two.
+    for (LaidLetter& letter : letters) {
+        for (const LaidLetter& after : letters)
+            if (after.left > letter.left && after.left < letter.right && after.left > letter.right - 1.5 &&
+                after.right > after.left)
+                letter.right = after.left;
+    }
     for (size_t first = 0; first < letters.size();) {
         size_t end = first + 1;
         while (end < letters.size() && letters[end].left == letters[first].left &&
@@ -918,10 +926,26 @@ TEST_F(FormattedTextWidgetRightToLeftTest,
                     fail(name + QStringLiteral(": no caret before it at its front"));
                 if (!near(caretsOf(letter.end), origin + letter.back()))
                     fail(name + QStringLiteral(": no caret behind it at its back"));
-                if (letter.right - letter.left < kNarrowest) continue;
-                for (const bool leftSide : {true, false}) {
-                    const int x = static_cast<int>(
-                        std::lround(origin + (leftSide ? letter.left + kInside : letter.right - kInside)));
+                // Two pixels inside either side, and on the letter's first and
+                // last pixel column: its whole width is its own.
+                const double width = letter.right - letter.left;
+                const struct
+                {
+                    bool leftSide;
+                    int x;
+                    const char* where;
+                } presses[] = {
+                    {true, static_cast<int>(std::lround(origin + letter.left + kInside)),
+                     "2 px inside its left"},
+                    {false, static_cast<int>(std::lround(origin + letter.right - kInside)),
+                     "2 px inside its right"},
+                    {true, static_cast<int>(std::ceil(origin + letter.left)), "on its first pixel column"},
+                    {false, static_cast<int>(std::ceil(origin + letter.right)) - 1,
+                     "on its last pixel column"},
+                };
+                for (const auto& [leftSide, x, pressed] : presses) {
+                    const bool columns = QLatin1String(pressed).startsWith(QLatin1String("on"));
+                    if (width < (columns ? kNarrowest / 2 : kNarrowest)) continue;
                     const bool front = leftSide != letter.rightToLeft;
                     ticks += 1000;
                     QTest::mouseClick(control.get(), Qt::LeftButton, {}, QPoint(x, y));
@@ -931,10 +955,9 @@ TEST_F(FormattedTextWidgetRightToLeftTest,
                     const int32_t offset = std::min(caret->offset, static_cast<int32_t>(text.size()));
                     if (caret->paragraph != 1 || offset != (front ? letter.first : letter.end) ||
                         std::abs(caretX() - side) > kPlaced)
-                        fail(name + QStringLiteral(": a press %1 px inside its %2 left the caret at %3 "
-                                                   "(drawn at %4, its side at %5)")
-                                        .arg(kInside)
-                                        .arg(leftSide ? QStringLiteral("left") : QStringLiteral("right"))
+                        fail(name + QStringLiteral(": a press %1 left the caret at %2 (drawn at %3, its "
+                                                   "side at %4)")
+                                        .arg(QLatin1String(pressed))
                                         .arg(caret->offset)
                                         .arg(caretX() - origin)
                                         .arg(side - origin));
