@@ -37,6 +37,7 @@
 // side: --gtest_filter='Seeds/*/0' and so on).
 
 #include "app/SessionTestSupport.h"
+#include "common/LaidOutText.h"
 #include "framework/Dictionary.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Global.h"
@@ -71,16 +72,13 @@
 #include <optional>
 #include <QApplication>
 #include <QClipboard>
-#include <QGlyphRun>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QRandomGenerator>
-#include <QRawFont>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBoundaryFinder>
-#include <QTextLayout>
 #include <set>
 #include <vector>
 
@@ -185,83 +183,6 @@ struct Shown
         return QStringLiteral("'%1', caret @%2").arg(Readable(marked)).arg(caret);
     }
 };
-
-// ---- Letters as drawn ---------------------------------------------------------------------
-
-// Where the glyphs of some units of a line the platform set stand: the
-// extent of those that advance (a mark set on a letter does not); where none
-// does, where a glyph of no width stands; where there is no glyph (a tab),
-// from where the layout's cursor stands before them to where it stands after
-// them. And whether the first of them runs right to left.
-struct GlyphExtent
-{
-    double left = std::numeric_limits<double>::max();
-    double right = std::numeric_limits<double>::lowest();
-    bool rightToLeft = false;
-};
-
-GlyphExtent ExtentOf(const QTextLine& line, int from, int count)
-{
-    GlyphExtent extent;
-    std::optional<bool> direction;
-    std::optional<GlyphExtent> unadvanced;
-    for (const QGlyphRun& glyphs : line.glyphRuns(from, count)) {
-        const QList<QPointF> positions = glyphs.positions();
-        const QList<QPointF> advances = glyphs.rawFont().advancesForGlyphIndexes(glyphs.glyphIndexes());
-        for (qsizetype g = 0; g < positions.size() && g < advances.size(); ++g) {
-            const double x = positions[g].x();
-            if (advances[g].x() <= 0.0) {
-                if (!unadvanced) unadvanced = GlyphExtent{x, x, glyphs.isRightToLeft()};
-                continue;
-            }
-            if (!direction) direction = glyphs.isRightToLeft();
-            extent.left = std::min(extent.left, x);
-            extent.right = std::max(extent.right, x + advances[g].x());
-        }
-    }
-    if (direction) {
-        extent.rightToLeft = *direction;
-        return extent;
-    }
-    if (unadvanced) return *unadvanced;
-    int before = from;
-    int after = from + count;
-    const double a = line.cursorToX(&before);
-    const double b = line.cursorToX(&after);
-    return {std::min(a, b), std::max(a, b), b < a};
-}
-
-// The letters (whole characters, by their first unit) of a text as the
-// platform sets it on one line left to right in the font, and where each
-// begins: the front of its first unit.
-struct SetLetter
-{
-    int first = 0;
-    double left = 0.0;
-    double right = 0.0;
-    double front = 0.0;
-};
-
-std::vector<SetLetter> SetLetters(const QString& text, const QFont& font)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(100000);
-    layout.endLayout();
-    std::vector<SetLetter> letters;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype from = 0, to = finder.toNextBoundary(); to > 0; from = to, to = finder.toNextBoundary()) {
-        const GlyphExtent letter = ExtentOf(line, static_cast<int>(from), static_cast<int>(to - from));
-        const GlyphExtent unit = ExtentOf(line, static_cast<int>(from), 1);
-        letters.push_back(
-            {static_cast<int>(from), letter.left, letter.right, unit.rightToLeft ? unit.right : unit.left});
-    }
-    return letters;
-}
 
 // ---- Steps ----------------------------------------------------------------------------------
 
@@ -1170,9 +1091,9 @@ protected:
                 const QFont font = FTQtTextMeasurer::makeFont(
                     FTFont{run->font(), static_cast<int>(std::lround(run->fontSize() * scale)), run->bold,
                            run->italic});
-                for (const SetLetter& set : SetLetters(run->getText(false), font)) {
+                for (const qmtest::LaidLetter& set : qmtest::LaidOutLetters(run->getText(false), font)) {
                     letters.push_back({itemStart + set.first, x + set.left, x + set.right});
-                    if (!front) front = x + set.front;
+                    if (!front) front = x + set.unitFront;
                 }
             }
             x += width;

@@ -1,6 +1,7 @@
 // The Frettling window on a real assignment: made by the assignment's window
 // factory, filled by its first update, and laid out for the window's size.
 
+#include "common/LaidOutText.h"
 #include "common/MenuShot.h"
 #include "EditFieldTestSupport.h"
 #include "library/core/VizuInterfaces.h"
@@ -23,15 +24,11 @@
 #include <cmath>
 #include <limits>
 #include <QApplication>
-#include <QGlyphRun>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QRawFont>
 #include <QTest>
-#include <QTextBoundaryFinder>
-#include <QTextLayout>
 
 namespace {
 
@@ -347,48 +344,8 @@ TEST_P(FrettlingWindowLanguageOnScreen, TheEditMenuAfterTypingSpeaksTheWindowsLa
     QTest::keyClick(menu, Qt::Key_Escape);
 }
 
-// A letter of a line (a grapheme cluster) where the platform's layout of the
-// line in the field's font draws it: the extent of its glyphs that advance,
-// and which way they run.
-struct DrawnLetter
-{
-    int32_t first = 0;
-    double left = 0.0;
-    double right = 0.0;
-    bool rightToLeft = false;
-
-    double front() const { return rightToLeft ? right : left; }
-};
-
-std::vector<DrawnLetter> DrawnLetters(const QString& text, const QFont& font)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(10000);
-    layout.endLayout();
-    std::vector<DrawnLetter> letters;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype from = 0, to = finder.toNextBoundary(); to > 0; from = to, to = finder.toNextBoundary()) {
-        DrawnLetter letter{static_cast<int32_t>(from), std::numeric_limits<double>::max(),
-                           std::numeric_limits<double>::lowest()};
-        for (const QGlyphRun& run : line.glyphRuns(static_cast<int>(from), static_cast<int>(to - from))) {
-            const QList<QPointF> positions = run.positions();
-            const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
-            for (qsizetype g = 0; g < positions.size() && g < advances.size(); ++g) {
-                if (advances[g].x() <= 0.0) continue;
-                letter.rightToLeft = run.isRightToLeft();
-                letter.left = std::min(letter.left, positions[g].x());
-                letter.right = std::max(letter.right, positions[g].x() + advances[g].x());
-            }
-        }
-        letters.push_back(letter);
-    }
-    return letters;
-}
+using qmtest::LaidLetter;
+using qmtest::LaidOutLetters;
 
 // Lines that turn direction in the frettled field, pointed at and typed into
 // with the pointer and the keyboard: a click where the letter stands and a
@@ -406,7 +363,7 @@ TEST_P(FrettlingWindowLanguageOnScreen, MixedLinesTakeClicksTypingAndHighlightsW
     {
         QString text;
         QFont font;
-        std::vector<DrawnLetter> letters;
+        std::vector<LaidLetter> letters;
         int left = 0;
         int y = 0;
         double right = 0.0;
@@ -425,11 +382,11 @@ TEST_P(FrettlingWindowLanguageOnScreen, MixedLinesTakeClicksTypingAndHighlightsW
             FTFont{run ? run->font() : QString(),
                    static_cast<int>(std::lround((run ? run->fontSize() : 12) * field->getDisplayScale())),
                    run && run->bold, run && run->italic});
-        line.letters = DrawnLetters(line.text, line.font);
-        for (const DrawnLetter& letter : line.letters)
+        line.letters = LaidOutLetters(line.text, line.font);
+        for (const LaidLetter& letter : line.letters)
             line.right = std::max(line.right, letter.right);
         field->getDoc()->setInsertionPoint(0, 0, true);
-        line.left = caret().x() - static_cast<int>(std::lround(line.letters.front().front()));
+        line.left = caret().x() - static_cast<int>(std::lround(line.letters.front().unitFront));
         line.y = caret().center().y();
         return line;
     };
@@ -456,12 +413,12 @@ TEST_P(FrettlingWindowLanguageOnScreen, MixedLinesTakeClicksTypingAndHighlightsW
     };
     const auto letterAt = [](const Line& line, int32_t first) {
         return *std::find_if(line.letters.begin(), line.letters.end(),
-                             [first](const DrawnLetter& letter) { return letter.first == first; });
+                             [first](const LaidLetter& letter) { return letter.first == first; });
     };
     const auto typedDrawnAt = [&](const Line& line, int32_t at, double x) {
-        const std::vector<DrawnLetter> now = DrawnLetters(text(), line.font);
-        const DrawnLetter typed = *std::find_if(
-            now.begin(), now.end(), [at](const DrawnLetter& letter) { return letter.first == at; });
+        const std::vector<LaidLetter> now = LaidOutLetters(text(), line.font);
+        const LaidLetter typed = *std::find_if(now.begin(), now.end(),
+                                               [at](const LaidLetter& letter) { return letter.first == at; });
         EXPECT_NEAR(typed.left, x, kNear)
             << line.text.toStdString() << ": the letter typed is drawn at the click";
     };
@@ -489,7 +446,7 @@ TEST_P(FrettlingWindowLanguageOnScreen, MixedLinesTakeClicksTypingAndHighlightsW
     // Shift+Right from before the "3" drawn between the Hebrew word and the
     // German one: that digit, and its highlight, is the selection.
     line = show("\u05d9\u05e8\u05d5\u05e9\u05dc\u05d9\u05dd ( 3.5 \u00fcber ) ok");
-    const DrawnLetter three = letterAt(line, 10);
+    const LaidLetter three = letterAt(line, 10);
     click(line, three.left + 1);
     QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
     windowtest::FlushEvents();

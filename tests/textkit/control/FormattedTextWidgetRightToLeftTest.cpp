@@ -8,6 +8,7 @@
 // the default 24 and QM_TURNED_FIRST_SEED starts elsewhere (a longer run, on
 // lines CI does not use: QM_TURNED_FIRST_SEED=100001 QM_TURNED_SEEDS=3000).
 
+#include "common/LaidOutText.h"
 #include "GuardTestSupport.h"
 #include "KeyTestSupport.h"
 #include "textkit/base/FTUtilities.h"
@@ -683,83 +684,14 @@ TEST_F(FormattedTextWidgetRightToLeftTest, DownTakesTheCaretDrawnNearestItsColum
 
 // ---- Mixed lines, letter by letter ----------------------------------------------------
 
-// A letter (grapheme cluster) as the platform lays its line out on one line
-// left to right: its offsets, the extent of its glyphs that advance (a mark
-// set on it does not) and which way they run; the letters of a ligature (one
-// glyph) divided where the layout's own cursor stands between them.
-struct LaidLetter
-{
-    int32_t first = 0;
-    int32_t end = 0;
-    double left = 0.0;
-    double right = 0.0;
-    bool rightToLeft = false;
-
-    double front() const { return rightToLeft ? right : left; }
-    double back() const { return rightToLeft ? left : right; }
-};
+// A letter of a line as the platform lays the line out in the same font.
+using qmtest::LaidLetter;
+using qmtest::LaidOutLetters;
 
 QFont TextFont(double scale)
 {
     return FTQtTextMeasurer::makeFont(
         FTFont{QString(), static_cast<int>(std::lround(12 * scale)), false, false});
-}
-
-std::vector<LaidLetter> LaidOut(const QString& text, const QFont& font)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(10000);
-    layout.endLayout();
-    std::vector<LaidLetter> letters;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype from = 0, to = finder.toNextBoundary(); to > 0; from = to, to = finder.toNextBoundary()) {
-        LaidLetter letter{static_cast<int32_t>(from), static_cast<int32_t>(to),
-                          std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
-        const QList<QGlyphRun> runs = line.glyphRuns(static_cast<int>(from), static_cast<int>(to - from));
-        for (const QGlyphRun& run : runs) {
-            const QList<QPointF> positions = run.positions();
-            const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
-            if (&run == &runs.front()) letter.rightToLeft = run.isRightToLeft();
-            for (qsizetype g = 0; g < positions.size() && g < advances.size(); ++g) {
-                if (advances[g].x() <= 0.0) continue;
-                letter.left = std::min(letter.left, positions[g].x());
-                letter.right = std::max(letter.right, positions[g].x() + advances[g].x());
-            }
-        }
-        if (letter.left > letter.right) {
-            const double x = runs.isEmpty() || runs.front().positions().isEmpty()
-                                 ? (letters.empty() ? 0.0 : letters.back().back())
-                                 : runs.front().positions().front().x();
-            letter.left = letter.right = x;
-        }
-        letters.push_back(letter);
-    }
-    // A letter ends where the one drawn after it begins: kerning moves that
-    // by less than a pixel or two.
-    for (LaidLetter& letter : letters) {
-        for (const LaidLetter& after : letters)
-            if (after.left > letter.left && after.left < letter.right && after.left > letter.right - 1.5 &&
-                after.right > after.left)
-                letter.right = after.left;
-    }
-    for (size_t first = 0; first < letters.size();) {
-        size_t end = first + 1;
-        while (end < letters.size() && letters[end].left == letters[first].left &&
-               letters[end].right == letters[first].right)
-            ++end;
-        for (size_t k = first + 1; k < end; ++k) {
-            const auto cut = line.cursorToX(letters[k].first);
-            (letters[k].rightToLeft ? letters[k - 1].left : letters[k - 1].right) = cut;
-            (letters[k].rightToLeft ? letters[k].right : letters[k].left) = cut;
-        }
-        first = end;
-    }
-    return letters;
 }
 
 // The columns that hold ink darker than half grey in the rows.
@@ -776,13 +708,7 @@ std::set<int> InkColumns(const QImage& image, int top, int bottom)
 std::set<int> LaidOutInk(const QString& text, const QFont& font)
 {
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(10000);
-    layout.endLayout();
+    const QTextLine line = qmtest::SetOnOneLine(layout);
     QImage picture(static_cast<int>(line.naturalTextWidth()) + 40, static_cast<int>(line.height()) + 20,
                    QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -887,10 +813,10 @@ TEST_F(FormattedTextWidgetRightToLeftTest,
     for (const MixedView& view : kMixedViews) {
         view.set(*control);
         const QFont font = TextFont(view.scale);
-        const int i = static_cast<int>(std::ceil(LaidOut(QStringLiteral("i"), font).front().right));
+        const int i = static_cast<int>(std::ceil(LaidOutLetters(QStringLiteral("i"), font).front().right));
         for (const char* line : lines) {
             const QString text = QString::fromUtf8(line);
-            const std::vector<LaidLetter> letters = LaidOut(text, font);
+            const std::vector<LaidLetter> letters = LaidOutLetters(text, font);
             double lineRight = 0.0;
             for (const LaidLetter& letter : letters)
                 lineRight = std::max(lineRight, letter.right);
@@ -1073,7 +999,7 @@ TEST_F(FormattedTextWidgetRightToLeftTest, AClickPastALinesEndTypesThereAndHomeG
             const QString text = QString::fromUtf8(line);
             const std::string where =
                 QStringLiteral("%1 view, '%2'").arg(QLatin1String(view.name), text).toStdString();
-            const std::vector<LaidLetter> letters = LaidOut(text, font);
+            const std::vector<LaidLetter> letters = LaidOutLetters(text, font);
             double lineRight = 0.0;
             for (const LaidLetter& letter : letters)
                 lineRight = std::max(lineRight, letter.right);
@@ -1091,7 +1017,7 @@ TEST_F(FormattedTextWidgetRightToLeftTest, AClickPastALinesEndTypesThereAndHomeG
             EXPECT_NEAR(caretX(), start + lineRight, kPlaced) << where << ": the caret at the line's end";
             Press(*control, QStringLiteral("Z"));
             ASSERT_EQ(State(*control), text + QStringLiteral("Z|")) << where;
-            EXPECT_NEAR(LaidOut(text + QLatin1Char('Z'), font).back().left, lineRight, kPlaced)
+            EXPECT_NEAR(LaidOutLetters(text + QLatin1Char('Z'), font).back().left, lineRight, kPlaced)
                 << where << ": the letter typed is drawn at the click";
 
             std::vector<std::pair<double, int32_t>> presses{{lineRight + 12, text.size()}};

@@ -4,67 +4,13 @@
 // long enough to be measured in pieces (brackets held open across a long
 // stretch, numbers of Arabic-Indic digits far apart, a tab).
 
+#include "common/LaidOutText.h"
 #include "textkit/graphics/FTQtTextMeasurer.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
-#include <limits>
-#include <QGlyphRun>
 #include <QGuiApplication>
-#include <QRawFont>
-#include <QTextBoundaryFinder>
-#include <QTextLayout>
 
 namespace {
-
-struct Box
-{
-    double left = std::numeric_limits<double>::max();
-    double right = std::numeric_limits<double>::lowest();
-    bool rightToLeft = false;
-};
-
-// Each character's glyphs that advance (a mark set on a letter does not) in
-// the whole text's layout; a character without such a glyph where the
-// layout's cursor stands before and after it.
-std::vector<std::pair<qsizetype, Box>> LaidOut(const QString& text, const QFont& font)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(100000);
-    layout.endLayout();
-    std::vector<std::pair<qsizetype, Box>> boxes;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype from = 0, to = finder.toNextBoundary(); to > 0; from = to, to = finder.toNextBoundary()) {
-        Box box;
-        bool found = false;
-        for (const QGlyphRun& run : line.glyphRuns(static_cast<int>(from), static_cast<int>(to - from))) {
-            const QList<QPointF> positions = run.positions();
-            const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
-            for (qsizetype g = 0; g < positions.size() && g < advances.size(); ++g) {
-                if (advances[g].x() <= 0.0) continue;
-                if (!found) box.rightToLeft = run.isRightToLeft();
-                found = true;
-                box.left = std::min(box.left, positions[g].x());
-                box.right = std::max(box.right, positions[g].x() + advances[g].x());
-            }
-        }
-        if (!found) {
-            int before = static_cast<int>(from);
-            int after = static_cast<int>(to);
-            const double a = line.cursorToX(&before);
-            const double b = line.cursorToX(&after);
-            box = {std::min(a, b), std::max(a, b), b < a};
-        }
-        boxes.emplace_back(from, box);
-    }
-    return boxes;
-}
 
 TEST(FTQtTextMeasurerTest, EachCharacterOfATextThatTurnsStandsWhereTheWholeTextIsDrawn)
 {
@@ -90,7 +36,9 @@ TEST(FTQtTextMeasurerTest, EachCharacterOfATextThatTurnsStandsWhereTheWholeTextI
         const std::vector<FTCharacterPlace> places = measurer.characterPlaces(font, c.text);
         ASSERT_EQ(places.size(), static_cast<size_t>(c.text.size())) << c.name;
         int misplaced = 0;
-        for (const auto& [first, box] : LaidOut(c.text, FTQtTextMeasurer::makeFont(font))) {
+        for (const qmtest::LaidLetter& box :
+             qmtest::LaidOutLetters(c.text, FTQtTextMeasurer::makeFont(font))) {
+            const auto first = box.first;
             const FTCharacterPlace& place = places[static_cast<size_t>(first)];
             // Kerning moves where a glyph ends by less than a pixel.
             const bool placed = std::abs(place.left - box.left) < 0.5 &&
