@@ -87,9 +87,10 @@ struct LaidLetter : GlyphExtent
 };
 
 // The letters of the text in the font, in text order. A letter ends where
-// the one drawn after it begins (kerning moves that by less than a pixel or
-// two), and the letters of a ligature (one glyph) are divided where the
-// layout's own cursor stands between them.
+// the one drawn after it begins (kerning moves that, and a joiner's glyph
+// may move the pen by nothing whatever its advance), and the letters of a
+// ligature (one glyph) are divided where the layout's own cursor stands
+// between them.
 inline std::vector<LaidLetter> LaidOutLetters(const QString& text, const QFont& font)
 {
     QTextLayout layout(text, font);
@@ -107,8 +108,7 @@ inline std::vector<LaidLetter> LaidOutLetters(const QString& text, const QFont& 
     }
     for (LaidLetter& letter : letters)
         for (const LaidLetter& after : letters)
-            if (after.left > letter.left && after.left < letter.right && after.left > letter.right - 1.5 &&
-                after.right > after.left)
+            if (after.left > letter.left && after.left < letter.right && after.right > after.left)
                 letter.right = after.left;
     for (size_t first = 0; first < letters.size();) {
         size_t end = first + 1;

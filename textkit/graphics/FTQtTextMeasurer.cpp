@@ -82,10 +82,10 @@ SetUnit GlyphsOf(const QTextLine& line, qsizetype unit)
     return set.found || !unadvanced ? set : *unadvanced;
 }
 
-// A mark or joiner of a character stands with what it is set on: they
-// share their glyphs' extent and the direction of the letter. A unit of the
-// character that the font sets apart (a modifier of another script) keeps
-// its own place.
+// A mark or joiner of a character stands where what it is set on stands (a
+// joiner's glyph may move the pen by nothing, whatever advance the font
+// gives it). A unit of the character that the font sets apart (a modifier of
+// another script) keeps its own place.
 void JoinMarks(const QString& text, std::vector<FTCharacterPlace>& places)
 {
     const auto joins = [&text](qsizetype unit) {
@@ -100,12 +100,14 @@ void JoinMarks(const QString& text, std::vector<FTCharacterPlace>& places)
                 base = unit;
                 continue;
             }
-            const FTCharacterPlace& on = places[static_cast<size_t>(base)];
+            FTCharacterPlace& on = places[static_cast<size_t>(base)];
             const FTCharacterPlace& mark = places[static_cast<size_t>(unit)];
-            const FTCharacterPlace joined{std::min(on.left, mark.left), std::max(on.right, mark.right),
-                                          on.rightToLeft};
-            for (qsizetype at = base; at <= unit; ++at)
-                places[static_cast<size_t>(at)] = joined;
+            // Where the platform gave the glyph that advances to the mark's
+            // unit, the character's extent is the mark's.
+            if (on.right <= on.left)
+                on = {std::min(on.left, mark.left), std::max(on.right, mark.right), on.rightToLeft};
+            for (qsizetype at = base + 1; at <= unit; ++at)
+                places[static_cast<size_t>(at)] = on;
         }
     }
 }

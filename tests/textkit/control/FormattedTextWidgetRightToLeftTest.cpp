@@ -793,6 +793,9 @@ TEST_F(FormattedTextWidgetRightToLeftTest,
         "ab \u0645\u0631\u062d\u0628\u0627",
         // A mark set on a blank, its glyph before the blank's.
         "\u05e9 \u0308 x",
+        // A joiner after a Hebrew letter, before Latin ones: its glyph moves
+        // the pen by nothing.
+        "ab \u05e9\u200dcd ef",
     };
     constexpr int kInside = 2;
     constexpr int kNarrowest = 2 * kInside + 2;
