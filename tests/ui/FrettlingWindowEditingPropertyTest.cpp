@@ -37,6 +37,7 @@
 // side: --gtest_filter='Seeds/*/0' and so on).
 
 #include "app/SessionTestSupport.h"
+#include "common/LaidOutText.h"
 #include "framework/Dictionary.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Global.h"
@@ -50,6 +51,7 @@
 #include "model/stories/QMStory.h"
 #include "textkit/control/FTScrollbar.h"
 #include "textkit/document/FTDocument.h"
+#include "textkit/graphics/FTQtTextMeasurer.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/lines/FTLine.h"
@@ -1043,39 +1045,94 @@ protected:
                std::all_of(codes.begin() + std::min<qsizetype>(codes.size(), 1), codes.end(),
                            [](uint code) { return QChar::direction(code) == QChar::DirNSM; });
     }
-    // The letters (whole characters, by their first offset) on the line at y,
-    // walked out from the offset near, each from the caret at its front to
-    // the one behind it: those whose middle lies clearly between the two
-    // carets (more than a pixel inside) and those clearly outside them; the
-    // rest, and those beside which carets need not stand at the letters'
-    // ends, neither.
+    // A letter (a whole character, by its first offset) as it is drawn.
+    struct DrawnLetter
+    {
+        int first = 0;
+        double left = 0.0;
+        double right = 0.0;
+    };
+    // The letters of the line at y that shows the offset near, as a user's
+    // eye takes them: each run's text where the platform's layout of it in
+    // the run's font puts its glyphs, the run placed behind the items before
+    // it; a tab or a marker its width. The line stands where the caret of its
+    // first offset stands in front of its first letter.
+    std::vector<DrawnLetter> DrawnLettersOf(int near, int y) const
+    {
+        const auto [p, o] = PositionOf(near);
+        const FTParagraph& paragraph = *Document().getParagraph(p);
+        const double scale = Field()->getDisplayScale();
+        std::shared_ptr<FTLine> line;
+        int start = 0;
+        bool continued = false;
+        for (int32_t index = 0, from = 0; index < paragraph.getLineCount() && from <= o; ++index) {
+            const int first = OffsetOf(FTInsertionOffset(Field()->getDoc(), p, from, false));
+            if (PointOf(first, index > 0).y() == y) {
+                line = paragraph.getLine(index);
+                start = first;
+                continued = index > 0;
+            }
+            from += paragraph.getLine(index)->getLength();
+        }
+        std::vector<DrawnLetter> letters;
+        if (!line) return letters;
+        double x = 0.0;
+        std::optional<double> front;
+        for (int32_t index = 0; index < line->getItemCount(); ++index) {
+            const FTObjectPtr item = line->getItem(index);
+            const int itemStart = start + item->getStartLinePosition();
+            const double width = item->getWidth(scale, x);
+            auto* run = dynamic_cast<FTStyleRun*>(item.get());
+            if (!run && item->getLength() > 0) {
+                letters.push_back({itemStart, x, x + width});
+                if (!front) front = x;
+            }
+            if (run) {
+                const QFont font = FTQtTextMeasurer::makeFont(
+                    FTFont{run->font(), static_cast<int>(std::lround(run->fontSize() * scale)), run->bold,
+                           run->italic});
+                for (const qmtest::LaidLetter& set : qmtest::LaidOutLetters(run->getText(false), font)) {
+                    letters.push_back({itemStart + set.first, x + set.left, x + set.right});
+                    if (!front) front = x + set.unitFront;
+                }
+            }
+            x += width;
+        }
+        const double left = PointOf(start, continued).x() - front.value_or(0.0);
+        for (DrawnLetter& letter : letters) {
+            letter.left += left;
+            letter.right += left;
+        }
+        return letters;
+    }
+    // The letters of the line at y that shows the offset near whose middle
+    // lies clearly between the two carets (more than a pixel inside) and
+    // those clearly outside them; the rest, those whose parts may be set
+    // apart (a joiner, a modifier) and those reaching past the rightmost
+    // caret, neither.
     struct Crossed
     {
         std::set<int> inside;
         std::set<int> outside;
     };
     Crossed LettersBetween(const Shown& shown, int y, int near, std::pair<int, int> left,
-                           std::pair<int, int> right) const
+                           std::pair<int, int> right, int rightmost) const
     {
         const std::vector<int>& edges = shown.edges;
-        const auto size = static_cast<qsizetype>(edges.size());
-        const auto from = std::lower_bound(edges.begin(), edges.end(), near) - edges.begin();
         Crossed crossed;
-        for (const int step : {-1, 1}) {
-            for (auto index = step < 0 ? from - 1 : from; index >= 0 && index + 1 < size; index += step) {
-                const int letter = edges[static_cast<size_t>(index)];
-                const QPoint front = PointOf(letter, true);
-                const QPoint back = PointOf(edges[static_cast<size_t>(index + 1)]);
-                if (front.y() != y || back.y() != y) break;
-                const double middle = (front.x() + back.x()) / 2.0;
-                if (!MarkedLetter(shown, index - 1) || !MarkedLetter(shown, index) ||
-                    !MarkedLetter(shown, index + 1))
-                    continue;
-                if (middle > left.second + 1 && middle < right.first - 1)
-                    crossed.inside.insert(letter);
-                else if (middle < left.first - 1 || middle > right.second + 1)
-                    crossed.outside.insert(letter);
-            }
+        for (const DrawnLetter& letter : DrawnLettersOf(near, y)) {
+            const auto index = std::lower_bound(edges.begin(), edges.end(), letter.first) - edges.begin();
+            if (!MarkedLetter(shown, index - 1) || !MarkedLetter(shown, index) ||
+                !MarkedLetter(shown, index + 1))
+                continue;
+            // Carets stop at the text's right edge: past it no letter is
+            // on a side of the pointer.
+            if (letter.right > rightmost + 1) continue;
+            const double middle = (letter.left + letter.right) / 2.0;
+            if (middle > left.second + 1 && middle < right.first - 1)
+                crossed.inside.insert(letter.first);
+            else if (middle < left.first - 1 || middle > right.second + 1)
+                crossed.outside.insert(letter.first);
         }
         return crossed;
     }
@@ -1106,7 +1163,10 @@ protected:
         std::pair<int, int> left = LandingXs(places, pressed, a);
         std::pair<int, int> right = LandingXs(places, released, b);
         if (right.first < left.first) std::swap(left, right);
-        const Crossed crossed = LettersBetween(before, aRow, near, left, right);
+        int rightmost = std::numeric_limits<int>::min();
+        for (const auto& place : places)
+            rightmost = std::max(rightmost, place.second);
+        const Crossed crossed = LettersBetween(before, aRow, near, left, right, rightmost);
         const Shown after = Now();
         const auto selected = [&after](int letter) {
             return after.selected && letter >= after.start && letter < after.end;

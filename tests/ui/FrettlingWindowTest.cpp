@@ -1,6 +1,7 @@
 // The Frettling window on a real assignment: made by the assignment's window
 // factory, filled by its first update, and laid out for the window's size.
 
+#include "common/LaidOutText.h"
 #include "common/MenuShot.h"
 #include "EditFieldTestSupport.h"
 #include "library/core/VizuInterfaces.h"
@@ -12,8 +13,16 @@
 #include "tests/common/GuiTestHelpers.h"
 #include "tests/common/TextFit.h"
 #include "textkit/control/FTScrollbar.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/graphics/FTQtTextMeasurer.h"
+#include "textkit/lines/FTInsertionOffset.h"
+#include "textkit/paragraph/FTParagraph.h"
+#include "textkit/runs/FTStyleRun.h"
 #include "ui/QMFrettlingWindow.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -333,6 +342,160 @@ TEST_P(FrettlingWindowLanguageOnScreen, TheEditMenuAfterTypingSpeaksTheWindowsLa
     EXPECT_EQ(undo->text(), GetParam() ? QStringLiteral("&Rückgängig") : QStringLiteral("&Undo Typing"));
     EXPECT_EQ(redo->text(), GetParam() ? QStringLiteral("&Wiederholen") : QStringLiteral("&Redo"));
     QTest::keyClick(menu, Qt::Key_Escape);
+}
+
+using qmtest::LaidLetter;
+using qmtest::LaidOutLetters;
+
+// Lines that turn direction in the frettled field, pointed at and typed into
+// with the pointer and the keyboard: a click where the letter stands and a
+// letter typed there lands beside it (digits at the end of a Hebrew word
+// and at the start of an Arabic one), Shift+Right over a digit highlights
+// that digit, and a click past the end of a line that ends in Arabic types
+// at the click, with Home and Shift+Home reaching the line's start.
+TEST_P(FrettlingWindowLanguageOnScreen, MixedLinesTakeClicksTypingAndHighlightsWhereTheirLettersAreDrawn)
+{
+    SKIP_WITHOUT_X_SERVER();
+    QMEditField* field = ShowWithFocusedField();
+    ASSERT_TRUE(field);
+    constexpr double kNear = 2.0;
+    struct Line
+    {
+        QString text;
+        QFont font;
+        std::vector<LaidLetter> letters;
+        int left = 0;
+        int y = 0;
+        double right = 0.0;
+    };
+    const auto caret = [field] { return field->inputMethodQuery(Qt::ImCursorRectangle).toRect(); };
+    // The line set into the field, where it is drawn: its left where the
+    // caret of its first offset stands in front of its first letter.
+    const auto show = [&](const char* utf8) {
+        Line line;
+        line.text = QString::fromUtf8(utf8);
+        field->setText(line.text);
+        windowtest::FlushEvents();
+        field->update(true, true, 0);
+        const auto* run = dynamic_cast<FTStyleRun*>(field->getDoc()->getParagraph(0)->getItem(0).get());
+        line.font = FTQtTextMeasurer::makeFont(
+            FTFont{run ? run->font() : QString(),
+                   static_cast<int>(std::lround((run ? run->fontSize() : 12) * field->getDisplayScale())),
+                   run && run->bold, run && run->italic});
+        line.letters = LaidOutLetters(line.text, line.font);
+        for (const LaidLetter& letter : line.letters)
+            line.right = std::max(line.right, letter.right);
+        field->getDoc()->setInsertionPoint(0, 0, true);
+        line.left = caret().x() - static_cast<int>(std::lround(line.letters.front().unitFront));
+        line.y = caret().center().y();
+        return line;
+    };
+    // Each click a press of its own, never part of a series.
+    int32_t ticks = 0;
+    field->setTickClock([&ticks] { return ticks; });
+    const auto click = [&](const Line& line, double x) {
+        ticks += 1000;
+        QTest::mouseClick(field, Qt::LeftButton, {},
+                          QPoint(line.left + static_cast<int>(std::lround(x)), line.y));
+        windowtest::FlushEvents();
+    };
+    const auto type = [&](const char* text) {
+        windowtest::TypeIntoWindow(window->windowHandle(), QString::fromLatin1(text));
+        windowtest::FlushEvents();
+    };
+    const auto text = [field] { return field->getDoc()->getParagraph(0)->getText(false); };
+    // The window as it shows now, the field drawn afresh.
+    const auto shoot = [&](const char* name) {
+        field->update(true, true, 0);
+        field->repaint();
+        windowtest::FlushEvents();
+        windowtest::SaveWindowScreenshot(*window, ShotName(name));
+    };
+    const auto letterAt = [](const Line& line, int32_t first) {
+        return *std::find_if(line.letters.begin(), line.letters.end(),
+                             [first](const LaidLetter& letter) { return letter.first == first; });
+    };
+    const auto typedDrawnAt = [&](const Line& line, int32_t at, double x) {
+        const std::vector<LaidLetter> now = LaidOutLetters(text(), line.font);
+        const LaidLetter typed = *std::find_if(now.begin(), now.end(),
+                                               [at](const LaidLetter& letter) { return letter.first == at; });
+        EXPECT_NEAR(typed.left, x, kNear)
+            << line.text.toStdString() << ": the letter typed is drawn at the click";
+    };
+
+    // Just right of the Hebrew word, which ends the stretch "2024" begins:
+    // the caret stands there, and Q follows "2024".
+    Line line = show("ab \u05e9\u05dc\u05d5\u05dd 2024 cd");
+    const double hebrewRight = letterAt(line, 3).right;
+    click(line, hebrewRight + 1);
+    EXPECT_NEAR(caret().x() - line.left, hebrewRight, kNear) << "the caret at the click";
+    type("Q");
+    EXPECT_EQ(text(), QString::fromUtf8("ab \u05e9\u05dc\u05d5\u05dd 2024Q cd"));
+    typedDrawnAt(line, 12, hebrewRight);
+    shoot("mixed_after_digits");
+
+    // Two pixels into the "é" drawn right of the Arabic words: Q before it.
+    line = show("\u0646\u0635 \u0639\u0631\u0628\u064a 12\u00e9t\u00e9 ferry");
+    const double e = letterAt(line, 10).left;
+    click(line, e + 2);
+    type("Q");
+    EXPECT_EQ(text(), QString::fromUtf8("\u0646\u0635 \u0639\u0631\u0628\u064a 12Q\u00e9t\u00e9 ferry"));
+    typedDrawnAt(line, 10, e);
+    shoot("mixed_before_letter");
+
+    // Shift+Right from before the "3" drawn between the Hebrew word and the
+    // German one: that digit, and its highlight, is the selection.
+    line = show("\u05d9\u05e8\u05d5\u05e9\u05dc\u05d9\u05dd ( 3.5 \u00fcber ) ok");
+    const LaidLetter three = letterAt(line, 10);
+    click(line, three.left + 1);
+    QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+    windowtest::FlushEvents();
+    FTInsertionOffsetPtr from;
+    FTInsertionOffsetPtr to;
+    field->getDoc()->getSelectionRange(from, to);
+    ASSERT_TRUE(field->getDoc()->isSelected(false));
+    EXPECT_EQ(field->getDoc()->getText(from.get(), to.get()), QStringLiteral("3"));
+    field->update(true, true, 0);
+    const QImage shot = field->grab().toImage();
+    // The grab holds the field's pixels at the screen's scaling.
+    const auto at = [&shot, row = caret().top()](int x) {
+        const double ratio = shot.devicePixelRatio();
+        return shot.pixel(static_cast<int>(x * ratio), static_cast<int>(row * ratio));
+    };
+    const QRgb lit = at(line.left + static_cast<int>((three.left + three.right) / 2));
+    for (int x = line.left; x < line.left + line.right; ++x) {
+        const bool inside = x > line.left + three.left + 1 && x < line.left + three.right - 1;
+        const bool outside = x < line.left + three.left - 1 || x > line.left + three.right + 1;
+        if ((inside && at(x) != lit) || (outside && at(x) == lit)) {
+            ADD_FAILURE() << "the highlight of \"3\" does not cover it alone, " << x - line.left
+                          << " px into the line";
+            break;
+        }
+    }
+    shoot("mixed_highlight");
+
+    // Past the end of a line that ends in Arabic: Z goes behind the word, at
+    // the click; Home and Shift+Home from there reach the line's start.
+    line = show("ab \u0645\u0631\u062d\u0628\u0627");
+    click(line, line.right + 20);
+    EXPECT_NEAR(caret().x() - line.left, line.right, kNear) << "the caret at the line's right end";
+    type("Z");
+    EXPECT_EQ(text(), QString::fromUtf8("ab \u0645\u0631\u062d\u0628\u0627Z"));
+    typedDrawnAt(line, 8, line.right);
+    shoot("mixed_past_the_end");
+    line = show("ab \u0645\u0631\u062d\u0628\u0627");
+    click(line, line.right + 20);
+    QTest::keyClick(field, Qt::Key_Home);
+    windowtest::FlushEvents();
+    EXPECT_EQ(field->getDoc()->getInsertionOffset()->offset, 0) << "Home";
+    EXPECT_NEAR(caret().x(), line.left, kNear) << "Home";
+    click(line, line.right + 20);
+    QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier);
+    windowtest::FlushEvents();
+    field->getDoc()->getSelectionRange(from, to);
+    EXPECT_TRUE(field->getDoc()->isSelected(false)) << "Shift+Home";
+    EXPECT_EQ(field->getDoc()->getText(from.get(), to.get()), line.text) << "Shift+Home";
+    shoot("mixed_shift_home");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FrettlingWindowLanguageOnScreen, ::testing::Bool(),

@@ -2,6 +2,7 @@
 
 #include "textkit/base/FTUtilities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <QGlyphRun>
 #include <QMutexLocker>
 #include <QRawFont>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtMath>
 #include <utility>
@@ -22,16 +24,145 @@ constexpr qsizetype kMaxCachedPairs = 1 << 15;
 constexpr qsizetype kHashedBytes = 32;
 constexpr char32_t kLatinEnd = 256;
 
-// Where a text may be cut into pieces set one after the other without moving
-// a character: between two characters that run left to right, which a line
-// set left to right keeps in place whatever stands around them. A text that
-// embeds, overrides or isolates directions is never cut.
-std::vector<qsizetype> PieceStarts(const QString& text)
+// Where a glyph begins past where another begins: less is the same place.
+constexpr double kSamePen = 1.0 / 128.0;
+
+// The units that begin a character (the platform's grapheme boundaries),
+// the text's length last.
+std::vector<qsizetype> CharacterStarts(const QString& text)
 {
     std::vector<qsizetype> starts{0};
-    bool before = false;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        starts.push_back(at);
+    if (starts.back() != text.size()) starts.push_back(text.size());
+    return starts;
+}
+
+// The glyphs that set one unit (those of its cluster) as the line placed
+// them: the first that advances the pen, which carries the character (a mark
+// set on it may come before it, and may hang past it, but the caret stands
+// where the pen moved), and the extent of the others that advance it.
+struct SetUnit
+{
+    bool found = false;
+    bool rightToLeft = false;
+    double pen = 0.0;
+    double advance = 0.0;
+    double left = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+};
+
+SetUnit GlyphsOf(const QTextLine& line, qsizetype unit)
+{
+    SetUnit set;
+    std::optional<SetUnit> unadvanced;
+    for (const QGlyphRun& run : line.glyphRuns(static_cast<int>(unit), 1)) {
+        const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+        for (qsizetype g = 0; g < positions.size() && g < advances.size(); ++g) {
+            const double x = positions[g].x();
+            const double advance = advances[g].x();
+            if (advance <= 0.0) {
+                if (!unadvanced) unadvanced = SetUnit{true, run.isRightToLeft(), x, 0.0, x, x};
+                continue;
+            }
+            set.left = std::min(set.left, x);
+            if (!set.found) {
+                set.found = true;
+                set.rightToLeft = run.isRightToLeft();
+                set.pen = x;
+                set.advance = advance;
+            } else {
+                set.right = std::max(set.right, x + advance);
+            }
+        }
+    }
+    // Glyphs of no width alone (a mark set on nothing): where they stand.
+    return set.found || !unadvanced ? set : *unadvanced;
+}
+
+// A mark or joiner of a character stands where what it is set on stands (a
+// joiner's glyph may move the pen by nothing, whatever advance the font
+// gives it). A unit of the character that the font sets apart (a modifier of
+// another script) keeps its own place.
+void JoinMarks(const QString& text, std::vector<FTCharacterPlace>& places)
+{
+    const auto joins = [&text](qsizetype unit) {
+        const QChar c = text.at(unit);
+        return c.isMark() || c.direction() == QChar::DirBN || c.isLowSurrogate();
+    };
+    const std::vector<qsizetype> starts = CharacterStarts(text);
+    for (size_t index = 0; index + 1 < starts.size(); ++index) {
+        qsizetype base = starts[index];
+        for (qsizetype unit = base + 1; unit < starts[index + 1]; ++unit) {
+            if (!joins(unit)) {
+                base = unit;
+                continue;
+            }
+            FTCharacterPlace& on = places[static_cast<size_t>(base)];
+            const FTCharacterPlace& mark = places[static_cast<size_t>(unit)];
+            // Where the platform gave the glyph that advances to the mark's
+            // unit, the character's extent is the mark's.
+            if (on.right <= on.left)
+                on = {std::min(on.left, mark.left), std::max(on.right, mark.right), on.rightToLeft};
+            for (qsizetype at = base + 1; at <= unit; ++at)
+                places[static_cast<size_t>(at)] = on;
+        }
+    }
+}
+
+// The characters of one ligature (a glyph that several set) share its
+// width in the order they run, by their units, as the platform's own
+// cursor divides it.
+void SpreadLigatures(const QString& text, std::vector<FTCharacterPlace>& places)
+{
+    const std::vector<qsizetype> starts = CharacterStarts(text);
+    const auto same = [&places](qsizetype a, qsizetype b) {
+        const FTCharacterPlace& one = places[static_cast<size_t>(a)];
+        const FTCharacterPlace& other = places[static_cast<size_t>(b)];
+        return one.left == other.left && one.right == other.right && one.rightToLeft == other.rightToLeft;
+    };
+    for (size_t first = 0; first + 1 < starts.size();) {
+        size_t end = first + 1;
+        while (end + 1 < starts.size() && same(starts[first], starts[end]))
+            ++end;
+        if (end - first > 1) {
+            const FTCharacterPlace whole = places[static_cast<size_t>(starts[first])];
+            const auto units = static_cast<double>(starts[end] - starts[first]);
+            const auto at = [&](qsizetype unit) {
+                const double share =
+                    (whole.right - whole.left) * static_cast<double>(unit - starts[first]) / units;
+                return whole.rightToLeft ? whole.right - share : whole.left + share;
+            };
+            for (size_t index = first; index < end; ++index) {
+                const double from = at(starts[index]);
+                const double to = at(starts[index + 1]);
+                for (qsizetype unit = starts[index]; unit < starts[index + 1]; ++unit)
+                    places[static_cast<size_t>(unit)] = {std::min(from, to), std::max(from, to),
+                                                         whole.rightToLeft};
+            }
+        }
+        first = end;
+    }
+}
+
+// Where the text may be cut into pieces that the platform sets one after the
+// other exactly as it sets the whole: after a blank between two letters
+// that run left to right, outside brackets (a pair may take the direction of
+// what it holds), so that every character keeps its direction and no glyph
+// is shaped across the cut. A text that embeds, overrides or isolates
+// directions is never cut. Each piece holds at least so many units.
+constexpr qsizetype kPieceUnits = 64;
+
+std::vector<qsizetype> PieceEnds(const QString& text)
+{
+    std::vector<qsizetype> ends;
+    int brackets = 0;
+    qsizetype start = 0;
     for (qsizetype unit = 0; unit < text.size(); ++unit) {
-        switch (text.at(unit).direction()) {
+        const QChar c = text.at(unit);
+        switch (c.direction()) {
         case QChar::DirLRE:
         case QChar::DirLRO:
         case QChar::DirRLE:
@@ -41,25 +172,30 @@ std::vector<qsizetype> PieceStarts(const QString& text)
         case QChar::DirRLI:
         case QChar::DirFSI:
         case QChar::DirPDI:
-            return {0};
-        case QChar::DirL: {
-            if (before && !text.at(unit).isLowSurrogate()) starts.push_back(unit);
-            before = true;
-            break;
-        }
+            return {text.size()};
         default:
-            before = false;
             break;
         }
+        if (c.category() == QChar::Punctuation_Open) ++brackets;
+        if (c.category() == QChar::Punctuation_Close) brackets = std::max(brackets - 1, 0);
+        const bool cut = brackets == 0 && unit > 0 && unit + 1 < text.size() &&
+                         unit + 1 - start >= kPieceUnits && c == QLatin1Char(' ') &&
+                         text.at(unit - 1).direction() == QChar::DirL &&
+                         text.at(unit + 1).direction() == QChar::DirL;
+        if (!cut) continue;
+        ends.push_back(unit + 1);
+        start = unit + 1;
     }
-    return starts;
+    ends.push_back(text.size());
+    return ends;
 }
 
-// The places of a piece that runs right to left somewhere, as the platform
-// sets it on one line left to right; its width.
-double SetPiece(const QFont& font, const QString& piece, double x, FTCharacterPlace* places)
+// The places of the piece from first to end of the text, set on its own
+// from x; its advance.
+double SetPiece(const QFont& font, const QString& text, qsizetype first, qsizetype end, double x,
+                std::vector<FTCharacterPlace>& places)
 {
-    QTextLayout layout(piece, font);
+    QTextLayout layout(text.mid(first, end - first), font);
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
     layout.setTextOption(option);
@@ -68,26 +204,57 @@ double SetPiece(const QFont& font, const QString& piece, double x, FTCharacterPl
     QTextLine line = layout.createLine();
     line.setLineWidth(std::numeric_limits<float>::max());
     layout.endLayout();
-    for (qsizetype unit = 0; unit < piece.size(); ++unit) {
-        double left = std::numeric_limits<double>::max();
-        double right = std::numeric_limits<double>::lowest();
-        bool rightToLeft = false;
-        // The glyphs of the unit's cluster.
-        for (const QGlyphRun& run : line.glyphRuns(static_cast<int>(unit), 1)) {
-            const QList<QPointF> positions = run.positions();
-            const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
-            rightToLeft = run.isRightToLeft();
-            for (qsizetype g = 0; g < positions.size() && g < advances.size(); ++g) {
-                left = std::min(left, positions[g].x());
-                right = std::max(right, positions[g].x() + advances[g].x());
-            }
-        }
-        // A unit of no glyph of its own (a control character) stands where
-        // the one before it ends.
-        if (left > right) left = right = unit > 0 ? places[unit - 1].right - x : 0.0;
-        places[unit] = {x + left, x + right, rightToLeft};
+
+    std::vector<SetUnit> units;
+    units.reserve(static_cast<size_t>(end - first));
+    std::vector<double> pens;
+    for (qsizetype unit = first; unit < end; ++unit) {
+        // The second unit of a cluster is set by the same glyphs.
+        if (unit > first && text.at(unit).isLowSurrogate() && text.at(unit - 1).isHighSurrogate())
+            units.push_back(units.back());
+        else
+            units.push_back(GlyphsOf(line, unit - first));
+        if (units.back().found && units.back().advance > 0.0) pens.push_back(units.back().pen);
     }
-    return line.naturalTextWidth();
+    std::sort(pens.begin(), pens.end());
+
+    for (size_t index = 0; index < units.size(); ++index) {
+        const SetUnit& set = units[index];
+        FTCharacterPlace& place = places[static_cast<size_t>(first) + index];
+        if (!set.found) {
+            // A unit of no glyph (a tab, a control character) reaches from
+            // where the layout's cursor stands before it to where it stands
+            // after it.
+            int at = static_cast<int>(index);
+            int after = at + 1;
+            const double from = line.cursorToX(&at);
+            const double to = line.cursorToX(&after);
+            place = {x + std::min(from, to), x + std::max(from, to), to < from};
+            continue;
+        }
+        double penEnd = set.pen + set.advance;
+        const auto next = std::upper_bound(pens.begin(), pens.end(), set.pen + kSamePen);
+        if (set.advance > 0.0 && next != pens.end() && *next < set.pen + 2.0 * set.advance) penEnd = *next;
+        place = {x + set.left, x + std::max(penEnd, set.right), set.rightToLeft};
+    }
+    return line.horizontalAdvance();
+}
+
+// The text set on one line left to right as drawing it sets it: each unit
+// at the place of its cluster's glyphs, running the way they run, and
+// ending where the glyph drawn after it begins (kerning moves that).
+std::vector<FTCharacterPlace> SetWhole(const QFont& font, const QString& text)
+{
+    std::vector<FTCharacterPlace> places(static_cast<size_t>(text.size()));
+    double x = 0.0;
+    qsizetype first = 0;
+    for (const qsizetype end : PieceEnds(text)) {
+        x += SetPiece(font, text, first, end, x, places);
+        first = end;
+    }
+    JoinMarks(text, places);
+    SpreadLigatures(text, places);
+    return places;
 }
 
 } // namespace
@@ -106,31 +273,7 @@ FTQtTextMeasurer::FTQtTextMeasurer(PlatformAdvance platformAdvance, qsizetype ke
 std::vector<FTCharacterPlace> FTQtTextMeasurer::characterPlaces(const FTFont& font, const QString& text) const
 {
     if (!runsRightToLeft(text)) return FTTextMeasurer::characterPlaces(font, text);
-    const QFont qfont = makeFont(font);
-    std::vector<FTCharacterPlace> places(static_cast<size_t>(text.size()));
-    std::vector<qsizetype> starts = PieceStarts(text);
-    starts.push_back(text.size());
-    double x = 0.0;
-    // Pieces that run left to right throughout are joined and set from the advances.
-    for (size_t index = 0; index + 1 < starts.size();) {
-        const qsizetype start = starts[index];
-        qsizetype end = starts[++index];
-        const bool turned = runsRightToLeft(text.mid(start, end - start));
-        while (!turned && index + 1 < starts.size() &&
-               !runsRightToLeft(text.mid(end, starts[index + 1] - end)))
-            end = starts[++index];
-        const QString piece = text.mid(start, end - start);
-        FTCharacterPlace* into = places.data() + start;
-        if (turned) {
-            x += SetPiece(qfont, piece, x, into);
-            continue;
-        }
-        const std::vector<FTCharacterPlace> set = FTTextMeasurer::characterPlaces(font, piece);
-        for (size_t unit = 0; unit < set.size(); ++unit)
-            into[unit] = {x + set[unit].left, x + set[unit].right, false};
-        if (!set.empty()) x = into[set.size() - 1].right;
-    }
-    return places;
+    return SetWhole(makeFont(font), text);
 }
 
 QFont FTQtTextMeasurer::makeFont(const FTFont& font)

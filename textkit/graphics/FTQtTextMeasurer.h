@@ -39,7 +39,9 @@ public:
     // neighbours, both measured once per font and kept.
     FTTextAdvances advances(const FTFont& font, const QString& text) const override;
     // A text that runs right to left anywhere as the platform's text layout
-    // sets it, left to right as a whole; any other from the advances.
+    // sets it, left to right, as drawing sets it whole (a long text in pieces
+    // cut only where the layout of the whole sets each the same); any other
+    // from the advances.
     std::vector<FTCharacterPlace> characterPlaces(const FTFont& font, const QString& text) const override;
     // From the platform's bounding box of the text, which covers every pixel
     // drawing it covers.

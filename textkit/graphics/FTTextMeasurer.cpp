@@ -66,6 +66,7 @@ bool FTTextMeasurer::runsRightToLeft(const QString& text)
         switch (QChar::direction(code)) {
         case QChar::DirR:
         case QChar::DirAL:
+        case QChar::DirAN:
         case QChar::DirRLE:
         case QChar::DirRLO:
         case QChar::DirRLI:

@@ -45,8 +45,8 @@ struct FTTextAdvances
 // Where one UTF-16 unit of a text stands once the text is set as one line
 // from left to right, stretches that run right to left reordered: the left
 // and right edge of its character's glyphs, in pixels from the text's left
-// end, and the direction its character runs in. The units of one cluster
-// share its edges.
+// end, and the direction its character runs in. The units of one character
+// share its edges; the characters of a ligature share its width.
 struct FTCharacterPlace
 {
     double left = 0.0;
@@ -88,7 +88,9 @@ public:
     virtual std::optional<FTInkExtent> inkExtent(const FTFont& font, const QString& text) const;
 
     // Whether some character of the text runs right to left (Hebrew, Arabic,
-    // the marks that turn a stretch right to left): only then does setting
-    // the text move characters away from the widths of what stands before them.
+    // the marks that turn a stretch right to left) or is an Arabic-Indic
+    // digit (two numbers of them and the blank between run right to left):
+    // only then does setting the text move characters away from the widths
+    // of what stands before them.
     static bool runsRightToLeft(const QString& text);
 };

@@ -55,19 +55,22 @@ void FTDocument::moveInsertionPointByLine(int32_t lines, int32_t x, double scale
 
 void FTDocument::moveToLine(const FTParagraph& paragraph, int32_t line, int32_t x, double scale)
 {
-    const std::shared_ptr<FTLine> found = paragraph.getLine(line);
-    const double width = found ? found->getWidth(scale) : 0.0;
     // x is the caret's remembered x, from the text area's edge.
     const int32_t inLine = x - Variant::DoubleToInt32(paragraph.getLineShift(line, scale));
+    // The caret drawn nearest the column, as a press there finds it; right
+    // of the line its end (not behind the end mark of a last line), where
+    // its caret is drawn at the line's right end also when the text ends
+    // turned.
     bool leading = false;
-    const int32_t offset = inLine < width ? findLineOffset(paragraph, x, line, scale, &leading)
-                                          : paragraph.getLineLength(0, line);
+    const int32_t offset =
+        std::min(findLineOffset(paragraph, x, line, scale, &leading), paragraph.getLineLength(0, line));
     insertionPoint->setInsertionPoint(&paragraph, offset, false, false);
-    // At the line's start the caret shows there; elsewhere a line boundary
-    // shows at the end of the line above. Where the text turns direction,
-    // the caret found nearest x may stand at the front of the character
-    // after it.
-    insertionPoint->setBias(inLine <= 0 || leading);
+    // At the line's start the caret shows there, also after a soft break;
+    // where the text turns direction, the caret found may stand at the front
+    // of the character after it (and a line that begins turned does not
+    // begin at its left).
+    const bool lineStart = offset == (line == 0 ? 0 : paragraph.getLineLength(0, line - 1));
+    insertionPoint->setBias(leading || (inLine <= 0 && lineStart));
 }
 
 void FTDocument::moveInsertionPointInCurrentLine(int32_t x, double scale)
@@ -95,9 +98,11 @@ void FTDocument::moveInsertionPointToEnd(bool recalculate)
 
 void FTDocument::moveInsertionPointToLineStart(bool recalculate)
 {
-    // With the bias the caret already shows at a line's start.
-    if (insertionPoint->getBias()) return;
     const FTInsertionOffsetPtr caret = getInsertionOffset();
+    // The caret already shows at a line's start (where the text turns
+    // direction the bias may stand anywhere on the line).
+    bool atLineStart = false;
+    if (caret->isBetweenLines(atLineStart) && atLineStart) return;
     const FTParagraph& paragraph = FTRequire(
         caret->getParagraph(), QStringLiteral("FTDocument.moveInsertionPointToLineStart: paragraph"));
     int32_t line = 0;

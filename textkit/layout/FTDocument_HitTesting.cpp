@@ -114,9 +114,8 @@ int32_t FTDocument::findLineOffset(const FTParagraph& paragraph, int32_t x, int3
     // The remembered x counts from the text area: the line's indent and
     // alignment are not part of it.
     const int32_t inLine = x - Variant::DoubleToInt32(paragraph.getLineShift(line, scale));
-    // Right of the paragraph's last line: behind its end mark.
-    if (line == paragraph.getLineCount() - 1 && inLine >= found->getWidth(scale))
-        return paragraph.getLineLength(0, line) + 1;
+    // Right of the paragraph's last line the line answers its length + 1:
+    // behind the end mark.
     const FTLine::Hit hit = found->findHit(inLine, scale);
     if (leading) *leading = hit.leading;
     return found->getLineStart() + std::max(hit.offset, 0);

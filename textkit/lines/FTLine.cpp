@@ -41,15 +41,36 @@ const std::vector<FTCharacterPlace>* TurnedPlaces(const FTObjectPtr& item, doubl
     return run ? run->rightToLeftPlaces(scale) : nullptr;
 }
 
+// Whether the line's characters from first to end are only joiners and
+// marks, which the font sets in a letter beside them.
+bool JoinerOnly(const QString& text, int32_t first, int32_t end)
+{
+    if (end > text.size()) return false;
+    for (int32_t unit = first; unit < end; ++unit) {
+        const QChar::Direction direction = text.at(unit).direction();
+        if (direction != QChar::DirBN && direction != QChar::DirNSM) return false;
+    }
+    return true;
+}
+
+// Where a character begins and ends as it runs.
+double LeadingSide(const FTCharacterPlace& place)
+{
+    return place.rightToLeft ? place.right : place.left;
+}
+
+double TrailingSide(const FTCharacterPlace& place)
+{
+    return place.rightToLeft ? place.left : place.right;
+}
+
 // Where the caret stands behind the run's first characters: where the one
 // before it ends as it runs, or where the first begins.
 double CaretPlace(const std::vector<FTCharacterPlace>& places, int32_t count)
 {
     if (places.empty()) return 0.0;
-    if (count <= 0) return places.front().rightToLeft ? places.front().right : places.front().left;
-    const size_t at = std::min(static_cast<size_t>(count), places.size()) - 1;
-    const FTCharacterPlace& before = places[at];
-    return before.rightToLeft ? before.left : before.right;
+    if (count <= 0) return LeadingSide(places.front());
+    return TrailingSide(places[std::min(static_cast<size_t>(count), places.size()) - 1]);
 }
 
 } // namespace
@@ -336,18 +357,18 @@ double FTLine::getOffsetWidth(int32_t offset, double scale)
 double FTLine::getCaretPlace(int32_t offset, bool leading, double scale)
 {
     const double trailing = getOffsetWidth(offset, scale);
-    if (!leading || offset <= 0 || offset >= length || !holdsTurnedText(scale)) return trailing;
-    const std::optional<std::pair<double, bool>> front = leadingEdge(offset, scale);
-    return front && turnsAt(offset, *front, trailing, scale) ? front->first : trailing;
+    if (!leading || offset <= 0 || !holdsTurnedText(scale)) return trailing;
+    if (offset >= length) return endMarkPlace(scale).value_or(trailing);
+    const std::optional<double> front = leadingEdge(offset, scale);
+    return front && turnsAt(*front, trailing) ? *front : trailing;
 }
 
-bool FTLine::turnsAt(int32_t offset, const std::pair<double, bool>& front, double trailing, double scale)
+bool FTLine::turnsAt(double front, double trailing)
 {
-    return front.second != caretRunsRightToLeft(offset, scale) &&
-           std::abs(front.first - trailing) >= kCaretsApart;
+    return std::abs(front - trailing) >= kCaretsApart;
 }
 
-std::optional<std::pair<double, bool>> FTLine::leadingEdge(int32_t offset, double scale)
+std::optional<double> FTLine::leadingEdge(int32_t offset, double scale)
 {
     double measured = 0.0;
     int32_t before = 0;
@@ -356,19 +377,31 @@ std::optional<std::pair<double, bool>> FTLine::leadingEdge(int32_t offset, doubl
         if (offset < before + itemLength) {
             const std::vector<FTCharacterPlace>* places = TurnedPlaces(item, scale);
             const auto unit = static_cast<size_t>(offset - before);
-            if (places && unit < places->size()) {
-                const FTCharacterPlace& place = (*places)[unit];
-                return std::make_pair(measured + (place.rightToLeft ? place.right : place.left),
-                                      place.rightToLeft);
-            }
+            if (places && unit < places->size()) return measured + LeadingSide((*places)[unit]);
             const double inside =
                 offset == before ? 0.0 : item->getWidth(1, offset - before, scale, measured);
-            return std::make_pair(measured + inside, false);
+            return measured + inside;
         }
         measured += item->getWidth(scale, measured);
         before += itemLength;
     }
     return std::nullopt;
+}
+
+std::optional<double> FTLine::endMarkPlace(double scale)
+{
+    if (lineType != 3 && lineType != 4) return std::nullopt;
+    // The paragraph mark follows what is drawn rightmost.
+    double measured = 0.0;
+    double right = 0.0;
+    for (const FTObjectPtr& item : items) {
+        if (const std::vector<FTCharacterPlace>* places = TurnedPlaces(item, scale))
+            for (const FTCharacterPlace& place : *places)
+                right = std::max(right, measured + place.right);
+        measured += item->getWidth(scale, measured);
+    }
+    right = std::max(right, measured);
+    return turnsAt(right, getOffsetWidth(length, scale)) ? std::optional<double>(right) : std::nullopt;
 }
 
 std::pair<double, double> FTLine::drawnSpan(int32_t first, int32_t end, double scale)
@@ -400,65 +433,75 @@ std::pair<double, double> FTLine::drawnSpan(int32_t first, int32_t end, double s
     return {measured, measured};
 }
 
-std::vector<FTLine::CaretCandidate> FTLine::caretCandidates(double scale, double limit)
+FTLine::DrawnLetters FTLine::drawnLetters(double scale)
 {
-    std::vector<CaretCandidate> candidates;
-    for (const int32_t edge : characterEdges()) {
-        const double trailing = std::min(getOffsetWidth(edge, scale), limit);
-        candidates.push_back({edge, false, trailing, caretRunsRightToLeft(edge, scale)});
-        if (edge <= 0 || edge >= length) continue;
-        const std::optional<std::pair<double, bool>> front = leadingEdge(edge, scale);
-        if (!front) continue;
-        const double place = std::min(front->first, limit);
-        if (turnsAt(edge, {place, front->second}, trailing, scale))
-            candidates.push_back({edge, true, place, front->second});
-    }
-    return candidates;
-}
-
-std::optional<bool> FTLine::runsRightToLeftAt(double x, double scale)
-{
+    const std::vector<int32_t> edges = characterEdges();
+    const QString text = getText();
+    DrawnLetters drawn;
+    drawn.letters.reserve(edges.size());
     double measured = 0.0;
-    for (const FTObjectPtr& item : items) {
-        const double width = item->getWidth(scale, measured);
-        if (const std::vector<FTCharacterPlace>* places = TurnedPlaces(item, scale)) {
-            // The units of a cluster share its place: a letter's direction
-            // decides, not that of a joiner or a mark set with it.
-            const QString text = item->getText(false);
-            std::optional<bool> found;
-            for (size_t unit = 0; unit < places->size(); ++unit) {
-                const FTCharacterPlace& place = (*places)[unit];
-                if (x < measured + place.left || x >= measured + place.right) continue;
-                if (!found) found = place.rightToLeft;
-                const QChar::Direction direction =
-                    unit < static_cast<size_t>(text.size()) ? text.at(unit).direction() : QChar::DirON;
-                if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL)
-                    return place.rightToLeft;
-            }
-            if (found) return found;
-        } else if (item->getLength() > 0 && measured <= x && x < measured + width) {
-            return false;
-        }
-        measured += width;
-    }
-    return std::nullopt;
-}
-
-bool FTLine::caretRunsRightToLeft(int32_t offset, double scale)
-{
-    // As getOffsetWidth places the caret.
     int32_t before = 0;
+    size_t edge = 0;
     for (const FTObjectPtr& item : items) {
         const int32_t itemLength = item->getLength();
-        if (itemLength > 0 && before + itemLength >= std::max(offset, 1)) {
-            const std::vector<FTCharacterPlace>* places = TurnedPlaces(item, scale);
-            if (!places || places->empty()) return false;
-            const auto unit = static_cast<size_t>(std::max(offset - before, 1) - 1);
-            return (*places)[std::min(unit, places->size() - 1)].rightToLeft;
+        const double width = item->getWidth(scale, measured);
+        const std::vector<FTCharacterPlace>* places = TurnedPlaces(item, scale);
+        for (; edge + 1 < edges.size() && edges[edge + 1] <= before + itemLength; ++edge) {
+            const auto first = static_cast<size_t>(edges[edge] - before);
+            const auto end = static_cast<size_t>(edges[edge + 1] - before);
+            const auto index = static_cast<int32_t>(drawn.letters.size());
+            Letter letter{edges[edge], edges[edge + 1]};
+            letter.joinerOnly = JoinerOnly(text, edges[edge], edges[edge + 1]);
+            if (places && end <= places->size()) {
+                letter.front = measured + LeadingSide((*places)[first]);
+                letter.back = measured + TrailingSide((*places)[end - 1]);
+                // A letter's units may be set apart (a modifier the font
+                // sets on its own): each where it is drawn.
+                for (size_t unit = first; unit < end; ++unit) {
+                    const FTCharacterPlace& place = (*places)[unit];
+                    if (unit > first && place.left == (*places)[unit - 1].left &&
+                        place.right == (*places)[unit - 1].right)
+                        continue;
+                    drawn.pieces.push_back({measured + place.left, measured + place.right, index});
+                }
+            } else {
+                const auto widthTo = [&](size_t unit) {
+                    if (unit == 0) return 0.0;
+                    return unit >= static_cast<size_t>(itemLength)
+                               ? width
+                               : item->getWidth(1, static_cast<int32_t>(unit), scale, measured);
+                };
+                letter.front = measured + widthTo(first);
+                letter.back = measured + widthTo(end);
+                drawn.pieces.push_back({letter.front, letter.back, index});
+            }
+            drawn.letters.push_back(letter);
         }
+        measured += width;
         before += itemLength;
     }
-    return false;
+    return drawn;
+}
+
+std::vector<FTLine::CaretCandidate> FTLine::caretCandidates(const std::vector<Letter>& letters, double scale,
+                                                            double limit)
+{
+    std::vector<CaretCandidate> candidates;
+    candidates.reserve(2 * letters.size() + 2);
+    for (size_t index = 0; index <= letters.size(); ++index) {
+        const int32_t edge = index < letters.size() ? letters[index].first : length;
+        const double trailing = std::min(getOffsetWidth(edge, scale), limit);
+        const auto letter = static_cast<int32_t>(index);
+        candidates.push_back({edge, false, trailing, index > 0 ? letter - 1 : letters.empty() ? -1 : 0});
+        if (index == 0 || index == letters.size()) continue;
+        const double front = std::min(letters[index].front, limit);
+        if (turnsAt(front, trailing)) candidates.push_back({edge, true, front, letter});
+    }
+    if (const std::optional<double> mark = endMarkPlace(scale)) {
+        const double place = std::min(*mark, limit);
+        if (turnsAt(place, candidates.back().place)) candidates.push_back({length, true, place, -1});
+    }
+    return candidates;
 }
 
 double FTLine::getOffsetAscent(int32_t offset, double scale)

@@ -150,17 +150,20 @@ public:
     // The offset within the line nearest to x (pixels from the line's start):
     // from the middle of a character on, the offset after it; -1 left of the
     // line; at or past the end the length, or the length + 1 on a last line.
-    // Where the text turns direction, the offset whose caret stands nearest
-    // (of two at one place, the one that the letter under x leaves): left of
-    // the line the one drawn at its left, -1 where that is the line's start,
-    // past its visual end the one drawn there.
+    // The front of a line after a soft break is leading: its caret stands on
+    // this line. Where the text turns direction, the caret at the side of the
+    // letter under x that x is nearer; left of the line the one drawn at its
+    // left, -1 where that is the line's start; past its visual end the line's
+    // end (leading where its caret stands apart, at that end).
     // Carets stand no farther right than limit (a tab may reach past the
     // text's right edge, where the caret stops).
     int32_t findOffset(double x, double scale, double limit = std::numeric_limits<double>::max());
     Hit findHit(double x, double scale, double limit = std::numeric_limits<double>::max());
     // Where the caret of the offset stands (pixels from the line's start):
     // where the character before it ends as it runs; leading, where the text
-    // turns direction there, where the character after it begins.
+    // turns direction there, where the character after it begins, and at the
+    // end of a last line whose text ends turned, where the paragraph mark
+    // follows the text.
     double getCaretPlace(int32_t offset, bool leading, double scale);
     // The characters drawn between two places (their middles strictly
     // between), as offsets [first, end) of the line; first == end when none
@@ -185,35 +188,64 @@ private:
     std::vector<int32_t> characterEdges();
     // Whether some run of the line has characters that run right to left.
     bool holdsTurnedText(double scale);
-    // A place a caret of the offset may stand at, and whether the character
-    // it stands beside (before it, or after it when leading) runs right to left.
+    // A character of the line as drawn: its offsets [first, end) and where
+    // it begins and ends as it runs; and the stretches its glyphs cover
+    // (a character's units may be set apart, and a mark may hang past its
+    // letter).
+    struct Letter
+    {
+        int32_t first = 0;
+        int32_t end = 0;
+        double front = 0.0;
+        double back = 0.0;
+        // Only joiners and marks, set in the glyphs of a letter beside them.
+        bool joinerOnly = false;
+    };
+    struct LetterPiece
+    {
+        double left = 0.0;
+        double right = 0.0;
+        int32_t letter = 0;
+    };
+    struct DrawnLetters
+    {
+        std::vector<Letter> letters;
+        std::vector<LetterPiece> pieces;
+    };
+    // The line's characters in text order.
+    DrawnLetters drawnLetters(double scale);
+    // A place a caret of the offset may stand at: where the character before
+    // it ends, or (leading) where the one after it begins, that letter's own
+    // (an index of the letters; the line's start is its first letter's); the
+    // end of a last line has one where the paragraph mark follows the text,
+    // no letter's.
     struct CaretCandidate
     {
         int32_t offset = 0;
         bool leading = false;
         double place = 0.0;
-        bool rightToLeft = false;
+        int32_t letter = -1;
     };
     // Every caret place of the line, by offset, the trailing one first; a
     // leading one only where it stands apart.
-    std::vector<CaretCandidate> caretCandidates(double scale, double limit);
-    // Where the character at the offset begins as it runs, and whether it
-    // runs right to left; none at or past the items' end.
-    std::optional<std::pair<double, bool>> leadingEdge(int32_t offset, double scale);
-    // Whether the text turns direction at the offset, where the character
-    // after it begins at front (its place and direction) apart from where the
-    // one before it ends.
-    bool turnsAt(int32_t offset, const std::pair<double, bool>& front, double trailing, double scale);
+    std::vector<CaretCandidate> caretCandidates(const std::vector<Letter>& letters, double scale,
+                                                double limit);
+    // Where the character at the offset begins as it runs; none at or past
+    // the items' end.
+    std::optional<double> leadingEdge(int32_t offset, double scale);
+    // Where the paragraph mark of a last line follows the text, where that
+    // is apart from the caret behind its last character; none elsewhere.
+    std::optional<double> endMarkPlace(double scale);
+    // Whether an offset's caret where the character after it begins stands
+    // apart from where the one before it ends.
+    static bool turnsAt(double front, double trailing);
     // Where the characters from first to end (offsets of the line) are drawn.
     std::pair<double, double> drawnSpan(int32_t first, int32_t end, double scale);
     // The hit on a line that holds such characters.
     Hit findTurnedHit(double x, double scale, double limit);
-    // Whether the character drawn under x runs right to left; none where no
-    // character is drawn.
-    std::optional<bool> runsRightToLeftAt(double x, double scale);
-    // Whether the caret of the offset stands where a character that runs
-    // right to left leaves it (the character before it; at 0 the first).
-    bool caretRunsRightToLeft(int32_t offset, double scale);
+    // The letter drawn under x (of a joiner and the letter whose glyphs it
+    // shares, the letter); -1 where none is.
+    static int32_t letterUnder(const DrawnLetters& drawn, double x);
     // The offset under x on a line whose characters all run left to right.
     int32_t findLeftToRightOffset(double x, double scale, double limit);
     // The offset, or past the characters of no width that begin a line
@@ -233,8 +265,9 @@ private:
     // Where draw puts the first item of a line drawn from x.
     double firstItemX(int32_t firstIndent, double x, int32_t alignment) const;
 
-    // The carets of an offset closer than this are one place.
-    static constexpr double kCaretsApart = 0.5;
+    // The carets of an offset closer than this are one place: carets are
+    // drawn at whole pixels, and a run is placed at its width's whole pixels.
+    static constexpr double kCaretsApart = 1.0;
 
     // Largest first, so that no padding falls between: a long document has
     // a line object for every line.

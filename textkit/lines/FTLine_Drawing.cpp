@@ -22,8 +22,6 @@ constexpr FTColor kUnfocusedSelection = 0xDADADA;
 // Highlight used when there is no platform palette to ask (no GUI application).
 constexpr FTColor kFallbackHighlight = 0x3875D7;
 constexpr int32_t kMarkSize = 10;
-// Carets closer than this stand at one place.
-constexpr double kSamePlace = 0.01;
 const QString kPilcrow = QString(QChar(0x00B6));
 
 int32_t Whole(double value)
@@ -214,7 +212,10 @@ FTLine::Hit FTLine::findHit(double x, double scale, double limit)
     }
     if (x < 0) return {-1};
     if (x >= std::min(getOffsetWidth(length, scale), limit)) return {lastLine ? length + 1 : length};
-    return {passWidthlessStart(findLeftToRightOffset(x, scale, limit), scale)};
+    const int32_t offset = passWidthlessStart(findLeftToRightOffset(x, scale, limit), scale);
+    // At a soft break the line's start shows the caret here, not at the end
+    // of the line before.
+    return {offset, offset == 0 && lineStart > 0};
 }
 
 int32_t FTLine::passWidthlessStart(int32_t offset, double scale)
@@ -263,40 +264,47 @@ FTLine::Hit FTLine::findTurnedHit(double x, double scale, double limit)
     // Where the text turns direction an offset has a caret where the
     // character before it ends and one where the character after it begins,
     // at the two ends of the turned stretch. The press takes the caret that
-    // stands nearest, so a press on a caret lands where it stands; of two
-    // carets at one place the one that a letter of the direction under the
-    // pointer leaves. Past the line's visual end (right of the text and of
-    // every caret) the caret drawn at that end, left of the line the one
-    // drawn at its left (-1 where that is the line's start).
-    const std::vector<CaretCandidate> candidates = caretCandidates(scale, limit);
-    const std::optional<bool> underPress = runsRightToLeftAt(x, scale);
-    // After a soft break the line's own start is the line before's end: a
-    // caret drawn at the same place here (a turned run ending at the left
-    // edge) is the one the press means.
-    const double startTie = lineStart > 0 ? 0.5 : 0.0;
+    // stands nearest, so a press on a caret lands where it stands; of carets
+    // at one place the one at the side of the letter under the pointer, so
+    // a letter's whole width is its own. Past the line's visual end (right
+    // of the text and of every caret) the line's end, where what is typed
+    // then goes, with its caret drawn at that end; left of the line the
+    // caret drawn at its left (-1 where that is the line's start).
+    const DrawnLetters drawn = drawnLetters(scale);
+    const std::vector<CaretCandidate> candidates = caretCandidates(drawn.letters, scale, limit);
+    double right = std::min(getWidth(scale), limit);
+    for (const CaretCandidate& candidate : candidates)
+        right = std::max(right, candidate.place);
+    if (x >= right + 1.0) {
+        const CaretCandidate& end = candidates.back();
+        return {length, end.offset == length && end.leading};
+    }
+    const int32_t under = x >= 0 ? letterUnder(drawn, x) : -1;
     const CaretCandidate* nearest = &candidates.front();
-    const CaretCandidate* rightmost = nearest;
-    double distance = std::abs(nearest->place - x);
     for (const CaretCandidate& candidate : candidates) {
-        // Of two carets at the visual end, the line's end.
-        const bool atEnd = candidate.offset == length && !candidate.leading;
-        if (candidate.place > rightmost->place + (atEnd ? -kSamePlace : kSamePlace)) rightmost = &candidate;
-        if (&candidate == nearest) continue;
-        const double tie = nearest->offset == 0 && candidate.offset > 0 ? startTie : 0.0;
-        bool takes = std::abs(candidate.place - x) < distance + tie;
-        if (!takes && underPress && std::abs(candidate.place - nearest->place) < kSamePlace)
-            takes = candidate.rightToLeft == *underPress && nearest->rightToLeft != *underPress;
-        if (takes) {
-            distance = std::abs(candidate.place - x);
+        const double closer = std::abs(nearest->place - x) - std::abs(candidate.place - x);
+        const bool samePlace = std::abs(candidate.place - nearest->place) < kCaretsApart;
+        if (samePlace ? under >= 0 && candidate.letter == under && nearest->letter != under : closer > 0)
             nearest = &candidate;
-        }
     }
     if (x < 0 && nearest->offset == 0) return {-1};
-    // A letter may reach past the carets at the line's end: only right of
-    // the text and of every caret is past the line.
-    const double right = std::max(rightmost->place, std::min(getWidth(scale), limit));
-    if (x >= right + 1.0) return {rightmost->offset, rightmost->leading};
+    // The front of the line's first letter: this line's start, also after a
+    // soft break (behind what begins it without width).
+    if (nearest->offset == 0) {
+        const int32_t passed = passWidthlessStart(0, scale);
+        return {passed, passed == 0 && lineStart > 0};
+    }
     return {nearest->offset, nearest->leading};
+}
+
+int32_t FTLine::letterUnder(const DrawnLetters& drawn, double x)
+{
+    int32_t under = -1;
+    for (const LetterPiece& piece : drawn.pieces) {
+        if (x < piece.left || x >= piece.right) continue;
+        if (under < 0 || drawn.letters[static_cast<size_t>(under)].joinerOnly) under = piece.letter;
+    }
+    return under;
 }
 
 std::optional<std::pair<int32_t, int32_t>> FTLine::findDrawnBetween(double from, double to, double scale)

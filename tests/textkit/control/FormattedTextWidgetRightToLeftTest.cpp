@@ -8,6 +8,7 @@
 // the default 24 and QM_TURNED_FIRST_SEED starts elsewhere (a longer run, on
 // lines CI does not use: QM_TURNED_FIRST_SEED=100001 QM_TURNED_SEEDS=3000).
 
+#include "common/LaidOutText.h"
 #include "GuardTestSupport.h"
 #include "KeyTestSupport.h"
 #include "textkit/base/FTUtilities.h"
@@ -19,10 +20,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGlyphRun>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <set>
 
 namespace {
 
@@ -376,9 +379,10 @@ TEST_F(FormattedTextWidgetRightToLeftTest, PressesTakeTheCaretOfTheStretchUnderT
     // the character before it ends, and where the one after it begins), and
     // two carets stand at each end: the logical start of the turned word
     // (after the blank before it) and its end. A press takes the caret that
-    // stands nearest, of two at one place the one that the letter under the
-    // pointer leaves, past the line's end the one drawn there; a drag on one
-    // line selects the letters drawn between the carets under its two ends.
+    // stands nearest, of two at one place the one at the side of the letter
+    // under the pointer, past the line's end the line's end (its caret drawn
+    // at that end); a drag on one line selects the letters drawn between the
+    // carets under its two ends.
     enum Gesture { Drag, DoubleClick };
     enum Of { Caret, LeftOf, RightOf, PastEnd };
     struct Place
@@ -528,12 +532,14 @@ TEST_F(FormattedTextWidgetRightToLeftTest, PressesTakeTheCaretOfTheStretchUnderT
          {6, 0},
          {0, 10, PastEnd},
          "ab [\u0645\u0631\u062d]\u0628\u0627"},
-        {"a click past the line's end: the caret drawn there",
+        // Where a letter typed then is drawn at the click: the line's end,
+        // its caret drawn at the line's right end.
+        {"a click past the line's end: the line's end",
          "ab \u0645\u0631\u062d\u0628\u0627",
          Drag,
          {0, 10, PastEnd},
          {0, 10, PastEnd},
-         "ab |\u0645\u0631\u062d\u0628\u0627"},
+         "ab \u0645\u0631\u062d\u0628\u0627|"},
         {"a Hebrew word ending a German line dragged over to past its end",
          "Die F\u00e4hre \u05e9\u05dc\u05d5\u05dd",
          Drag,
@@ -672,6 +678,370 @@ TEST_F(FormattedTextWidgetRightToLeftTest, DownTakesTheCaretDrawnNearestItsColum
             ASSERT_EQ(control->getDoc()->getInsertionOffset()->paragraph, 1);
             const auto [caret, nearest] = CaretAndNearest(below, from.x());
             EXPECT_LE(caret, nearest + 1) << view.name << ": Down from " << offset;
+        }
+    }
+}
+
+// ---- Mixed lines, letter by letter ----------------------------------------------------
+
+// A letter of a line as the platform lays the line out in the same font.
+using qmtest::LaidLetter;
+using qmtest::LaidOutLetters;
+
+QFont TextFont(double scale)
+{
+    return FTQtTextMeasurer::makeFont(
+        FTFont{QString(), static_cast<int>(std::lround(12 * scale)), false, false});
+}
+
+// The columns that hold ink darker than half grey in the rows.
+std::set<int> InkColumns(const QImage& image, int top, int bottom)
+{
+    std::set<int> columns;
+    for (int y = std::max(top, 0); y <= std::min(bottom, image.height() - 1); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) columns.insert(x);
+    return columns;
+}
+
+// The ink of the text as its layout draws it from x 0.
+std::set<int> LaidOutInk(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    const QTextLine line = qmtest::SetOnOneLine(layout);
+    QImage picture(static_cast<int>(line.naturalTextWidth()) + 40, static_cast<int>(line.height()) + 20,
+                   QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setPen(Qt::black);
+        layout.draw(&painter, QPointF(20, 10));
+    }
+    std::set<int> columns;
+    for (const int x : InkColumns(picture, 0, picture.height() - 1))
+        columns.insert(x - 20);
+    return columns;
+}
+
+// A word: letters and digits, and any character beyond ASCII; blanks and
+// ASCII punctuation part words.
+bool PartsWords(const QString& text, const LaidLetter& letter)
+{
+    const QChar c = text.at(letter.first);
+    return c.unicode() < 128 && !c.isLetterOrNumber();
+}
+
+// Every view the control offers, one of them zoomed, with the scale it
+// sets text at.
+struct MixedView
+{
+    const char* name;
+    std::function<void(TestControl&)> set;
+    double scale;
+};
+
+const MixedView kMixedViews[] = {
+    {"edit", [](TestControl& c) { c.setEditViewMode(0.01); }, 1.0},
+    {"page",
+     [](TestControl& c) {
+         c.setPageViewMode();
+         c.setScale(1.0, true);
+         c.setMargins(0.25, 0.25, 0.25, 0.25);
+     },
+     1.0},
+    {"wrap-off",
+     [](TestControl& c) {
+         c.setNormalViewMode();
+         c.setScale(1.0, true);
+         c.setMargins(0.25, 0.25, 0.25, 0.25);
+     },
+     1.0},
+    {"single", [](TestControl& c) { c.setSingleViewMode(0.25); }, 1.0},
+    {"page at 200 %",
+     [](TestControl& c) {
+         c.setPageViewMode();
+         c.setMargins(0.25, 0.25, 0.25, 0.25);
+         c.setScale(2.0, true);
+     },
+     2.0},
+};
+
+TEST_F(FormattedTextWidgetRightToLeftTest,
+       EveryLetterOfAMixedLineHasItsCaretsPressesWordAndHighlightWhereDrawn)
+{
+    // Each line between two rows of narrow Latin letters, in every view the
+    // control offers, against the platform's layout of the line in the same
+    // font: the line is drawn as laid out; each letter has a caret of the
+    // offset before it at its front and of the offset after it at its back;
+    // a press two pixels inside either side of a letter leaves the caret
+    // drawn at that side; a double click on a letter selects its word; a
+    // word's highlight covers its letters and nothing else; Down and Up from
+    // every caret of the rows above and below onto the line leave the caret
+    // at the letter's edge nearest the column.
+    const char* const lines[] = {
+        "ab \u05e9\u05dc\u05d5\u05dd 2024 cd",
+        "\u0646\u0635 \u0639\u0631\u0628\u064a 12\u00e9t\u00e9 ferry",
+        "x \u0661\u0662 \u0663\u0664 y",
+        "\u05d9\u05e8\u05d5\u05e9\u05dc\u05d9\u05dd ( 3.5 \u00fcber ) ok",
+        "caf\u00e9 \u05e2\u05d5\u05dc\u05dd \u05e9\u05dc\u05d5\u05dd 3.5",
+        "2024 \u0627\u0644\u0639\u0631\u0628\u064a\u0629 2024",
+        "ab \u0633\u0644\u0627\u0645 cd",
+        "\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd \u05e2\u05d5\u05b9\u05dc\u05b8\u05dd ab",
+        "\u0645\u064e\u0631\u0652\u062d\u064e\u0628\u064b\u0627 x \u0643\u0650\u062a\u064e\u0627\u0628\u064c "
+        "\u0664\u0665\u0666 z",
+        "Die F\u00e4hre \u05e9\u05dc\u05d5\u05dd",
+        "ab \u0645\u0631\u062d\u0628\u0627",
+        // A mark set on a blank, its glyph before the blank's.
+        "\u05e9 \u0308 x",
+        // A joiner after a Hebrew letter, before Latin ones: its glyph moves
+        // the pen by nothing.
+        "ab \u05e9\u200dcd ef",
+    };
+    constexpr int kInside = 2;
+    constexpr int kNarrowest = 2 * kInside + 2;
+    constexpr double kPlaced = 1.5;
+    const auto caretX = [this] { return control->inputMethodQuery(Qt::ImCursorRectangle).toRect().x(); };
+    const auto caretsOf = [&](int32_t offset) {
+        std::vector<int> xs;
+        for (const bool bias : {false, true}) {
+            const FTInsertionOffset place(control->getDoc(), 1, offset, bias);
+            control->getDoc()->setInsertionPoint(&place, true);
+            xs.push_back(caretX());
+        }
+        return xs;
+    };
+    const auto near = [](const std::vector<int>& xs, double x) {
+        return std::any_of(xs.begin(), xs.end(), [x](int at) { return std::abs(at - x) <= kPlaced; });
+    };
+    for (const MixedView& view : kMixedViews) {
+        view.set(*control);
+        const QFont font = TextFont(view.scale);
+        const int i = static_cast<int>(std::ceil(LaidOutLetters(QStringLiteral("i"), font).front().right));
+        for (const char* line : lines) {
+            const QString text = QString::fromUtf8(line);
+            const std::vector<LaidLetter> letters = LaidOutLetters(text, font);
+            double lineRight = 0.0;
+            for (const LaidLetter& letter : letters)
+                lineRight = std::max(lineRight, letter.right);
+            // Rows of narrow letters reaching well past the line's end.
+            const QString row(static_cast<int>(lineRight) / i + 8, QLatin1Char('i'));
+            Load(*control, row + QLatin1Char('\n') + text + QLatin1Char('\n') + row + QLatin1Char('|'));
+            control->update(true, true, 0);
+            const QString where = QStringLiteral("%1 view, '%2'").arg(QLatin1String(view.name), text);
+            const auto fail = [&](const QString& what) {
+                ADD_FAILURE() << where.toStdString() << ": " << what.toStdString();
+            };
+            // The rows begin where the line begins.
+            const int origin = At(*control, 0, 0).x();
+            const int y = At(*control, 1, 0).y();
+            const QRect band = [&] {
+                const FTInsertionOffset place(control->getDoc(), 1, 0, true);
+                control->getDoc()->setInsertionPoint(&place, true);
+                return control->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            }();
+            {
+                // Drawn as laid out.
+                control->getDoc()->setInsertionPoint(2, row.size(), true);
+                control->update(true, true, 0);
+                const std::set<int> drawn = InkColumns(control->grab().toImage(), band.top(), band.bottom());
+                std::set<int> laid;
+                for (const int x : LaidOutInk(text, font))
+                    laid.insert(x + origin);
+                if (drawn != laid) fail(QStringLiteral("the line is not drawn as its layout draws it"));
+            }
+            for (const LaidLetter& letter : letters) {
+                const QString name = QStringLiteral("the letter at %1").arg(letter.first);
+                if (!near(caretsOf(letter.first), origin + letter.front()))
+                    fail(name + QStringLiteral(": no caret before it at its front"));
+                if (!near(caretsOf(letter.end), origin + letter.back()))
+                    fail(name + QStringLiteral(": no caret behind it at its back"));
+                // Two pixels inside either side, and on the letter's first and
+                // last pixel column: its whole width is its own.
+                const double width = letter.right - letter.left;
+                const struct
+                {
+                    bool leftSide;
+                    int x;
+                    const char* where;
+                } presses[] = {
+                    {true, static_cast<int>(std::lround(origin + letter.left + kInside)),
+                     "2 px inside its left"},
+                    {false, static_cast<int>(std::lround(origin + letter.right - kInside)),
+                     "2 px inside its right"},
+                    {true, static_cast<int>(std::ceil(origin + letter.left)), "on its first pixel column"},
+                    {false, static_cast<int>(std::ceil(origin + letter.right)) - 1,
+                     "on its last pixel column"},
+                };
+                for (const auto& [leftSide, x, pressed] : presses) {
+                    const bool columns = QLatin1String(pressed).startsWith(QLatin1String("on"));
+                    if (width < (columns ? kNarrowest / 2 : kNarrowest)) continue;
+                    const bool front = leftSide != letter.rightToLeft;
+                    ticks += 1000;
+                    QTest::mouseClick(control.get(), Qt::LeftButton, {}, QPoint(x, y));
+                    const FTInsertionOffsetPtr caret = control->getDoc()->getInsertionOffset();
+                    const double side = origin + (front ? letter.front() : letter.back());
+                    // Behind the paragraph's last letter also behind its end mark.
+                    const int32_t offset = std::min(caret->offset, static_cast<int32_t>(text.size()));
+                    if (caret->paragraph != 1 || offset != (front ? letter.first : letter.end) ||
+                        std::abs(caretX() - side) > kPlaced)
+                        fail(name + QStringLiteral(": a press %1 left the caret at %2 (drawn at %3, its "
+                                                   "side at %4)")
+                                        .arg(QLatin1String(pressed))
+                                        .arg(caret->offset)
+                                        .arg(caretX() - origin)
+                                        .arg(side - origin));
+                }
+            }
+            // Words: a double click on each of its letters selects it, and
+            // its highlight covers its letters.
+            for (size_t first = 0; first < letters.size();) {
+                if (PartsWords(text, letters[first])) {
+                    ++first;
+                    continue;
+                }
+                size_t end = first;
+                while (end < letters.size() && !PartsWords(text, letters[end]))
+                    ++end;
+                const QString word =
+                    text.mid(letters[first].first, letters[end - 1].end - letters[first].first);
+                for (size_t k = first; k < end; ++k) {
+                    const QPoint middle(static_cast<int>(origin + (letters[k].left + letters[k].right) / 2),
+                                        y);
+                    ticks += 1000;
+                    QTest::mouseClick(control.get(), Qt::LeftButton, {}, middle);
+                    QTest::mouseClick(control.get(), Qt::LeftButton, {}, middle);
+                    FTInsertionOffsetPtr from;
+                    FTInsertionOffsetPtr to;
+                    control->getDoc()->getSelectionRange(from, to);
+                    const QString selected = control->getDoc()->isSelected(false)
+                                                 ? control->getDoc()->getText(from.get(), to.get())
+                                                 : QString();
+                    if (selected != word)
+                        fail(QStringLiteral("a double click on the letter at %1 selected '%2', not '%3'")
+                                 .arg(letters[k].first)
+                                 .arg(selected, word));
+                }
+                // Its highlight covers its letters, wherever each is drawn.
+                control->getDoc()->selectSegment(1, letters[first].first, 1, letters[end - 1].end);
+                control->update(true, true, 0);
+                const QImage shot = control->grab().toImage();
+                const auto inWord = [&](int x, double margin) {
+                    return std::any_of(
+                        letters.begin() + static_cast<qsizetype>(first),
+                        letters.begin() + static_cast<qsizetype>(end), [&](const LaidLetter& letter) {
+                            return x > origin + letter.left - margin && x < origin + letter.right + margin;
+                        });
+                };
+                const QRgb highlight = shot.pixel(
+                    static_cast<int>(origin + (letters[first].left + letters[first].right) / 2), band.top());
+                for (int x = std::max(origin - 4, 0); x < origin + lineRight + 4; ++x) {
+                    const bool lit = shot.pixel(x, band.top()) == highlight;
+                    if (lit == inWord(x, -1.0) || lit == inWord(x, 1.0)) continue;
+                    fail(QStringLiteral("the highlight of '%1' %2 the column %3 px into the line")
+                             .arg(word, lit ? QStringLiteral("covers") : QStringLiteral("leaves"))
+                             .arg(x - origin));
+                    break;
+                }
+                control->getDoc()->deselectAll();
+                first = end;
+            }
+            // Down and Up onto the line from every caret of the rows: at the
+            // edge of a letter nearest the column.
+            std::vector<double> edges{lineRight};
+            for (const LaidLetter& letter : letters) {
+                edges.push_back(letter.left);
+                edges.push_back(letter.right);
+            }
+            for (const auto& [from, key] : {std::pair{0, Qt::Key_Down}, std::pair{2, Qt::Key_Up}}) {
+                for (int32_t offset = 0; offset <= row.size(); ++offset) {
+                    ticks += 1000;
+                    const QPoint column = At(*control, from, offset);
+                    QTest::mouseClick(control.get(), Qt::LeftButton, {}, column);
+                    QTest::keyClick(control.get(), key);
+                    double nearest = std::numeric_limits<double>::max();
+                    for (const double edge : edges)
+                        nearest = std::min(nearest, std::abs(origin + edge - column.x()));
+                    const int landed = caretX();
+                    const bool onEdge = std::any_of(edges.begin(), edges.end(), [&](double edge) {
+                        return std::abs(origin + edge - landed) <= kPlaced;
+                    });
+                    if (control->getDoc()->getInsertionOffset()->paragraph != 1 || !onEdge ||
+                        std::abs(landed - column.x()) > nearest + kPlaced) {
+                        fail(QStringLiteral("%1 from the column %2 px into the line left the caret at %3 px")
+                                 .arg(key == Qt::Key_Down ? QStringLiteral("Down") : QStringLiteral("Up"))
+                                 .arg(column.x() - origin)
+                                 .arg(landed - origin));
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(FormattedTextWidgetRightToLeftTest, AClickPastALinesEndTypesThereAndHomeGoesToItsStart)
+{
+    // Past the right end of a line, whatever its last word runs, a click
+    // takes the line's end and shows the caret at that end, and a letter
+    // typed there is drawn at the click. Home and Shift+Home reach the
+    // line's start from there, and from a click on a letter whose front
+    // stands apart from the back of the one before it (where the text turns
+    // direction).
+    const char* const lines[] = {
+        "ab \u0645\u0631\u062d\u0628\u0627",
+        "Die F\u00e4hre \u05e9\u05dc\u05d5\u05dd",
+        "ab \u05e9\u05dc\u05d5\u05dd 2024 cd",
+        "ab cd",
+    };
+    constexpr double kPlaced = 1.5;
+    const auto caretX = [this] { return control->inputMethodQuery(Qt::ImCursorRectangle).toRect().x(); };
+    for (const MixedView& view : kMixedViews) {
+        view.set(*control);
+        const QFont font = TextFont(view.scale);
+        for (const char* line : lines) {
+            const QString text = QString::fromUtf8(line);
+            const std::string where =
+                QStringLiteral("%1 view, '%2'").arg(QLatin1String(view.name), text).toStdString();
+            const std::vector<LaidLetter> letters = LaidOutLetters(text, font);
+            double lineRight = 0.0;
+            for (const LaidLetter& letter : letters)
+                lineRight = std::max(lineRight, letter.right);
+            const auto click = [&](double x) {
+                Load(*control, text);
+                control->update(true, true, 0);
+                const QPoint start = At(*control, 0, 0);
+                ticks += 1000;
+                QTest::mouseClick(control.get(), Qt::LeftButton, {},
+                                  QPoint(start.x() + static_cast<int>(std::lround(x)), start.y()));
+                return start.x();
+            };
+            const int start = click(lineRight + 12);
+            EXPECT_EQ(State(*control), text + QLatin1Char('|')) << where;
+            EXPECT_NEAR(caretX(), start + lineRight, kPlaced) << where << ": the caret at the line's end";
+            Press(*control, QStringLiteral("Z"));
+            ASSERT_EQ(State(*control), text + QStringLiteral("Z|")) << where;
+            EXPECT_NEAR(LaidOutLetters(text + QLatin1Char('Z'), font).back().left, lineRight, kPlaced)
+                << where << ": the letter typed is drawn at the click";
+
+            std::vector<std::pair<double, int32_t>> presses{{lineRight + 12, text.size()}};
+            for (size_t k = 1; k < letters.size(); ++k) {
+                if (std::abs(letters[k].front() - letters[k - 1].back()) < 2 * kPlaced) continue;
+                presses.emplace_back(letters[k].front() + (letters[k].rightToLeft ? -1 : 1),
+                                     letters[k].first);
+                break;
+            }
+            for (const auto& [x, offset] : presses) {
+                const QString to = text.left(offset);
+                click(x);
+                ASSERT_EQ(State(*control), to + QLatin1Char('|') + text.mid(offset)) << where;
+                Press(*control, QStringLiteral("Home"));
+                EXPECT_EQ(State(*control), QLatin1Char('|') + text) << where << ": Home from " << offset;
+                EXPECT_NEAR(caretX(), start, kPlaced) << where << ": Home from " << offset;
+                click(x);
+                Press(*control, QStringLiteral("S-Home"));
+                EXPECT_EQ(State(*control), QLatin1Char('[') + to + QLatin1Char(']') + text.mid(offset))
+                    << where << ": Shift+Home from " << offset;
+            }
         }
     }
 }

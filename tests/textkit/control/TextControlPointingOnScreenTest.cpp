@@ -195,9 +195,12 @@ TEST_P(TextControlPointingOnScreen, DragsOverWordsThatRunRightToLeftSelectWhatTh
     // drawn reversed: its first letter at its right. Dragged over from its
     // right edge to two pixels inside its left, and from two inside its left
     // to past the line's end, it is selected whole; a click past that line's
-    // end leaves the caret drawn there, before the word.
+    // end leaves the caret at the line's end, drawn at its right end.
     const Language& language = GetParam();
     ASSERT_NO_FATAL_FAILURE(ShowWindow());
+    // Each gesture a press of its own, never part of a series.
+    int32_t ticks = 0;
+    control->setTickClock([&ticks] { return ticks; });
     const QString mixed = QString::fromUtf8(language.mixed);
     const QString ending = QString::fromUtf8(language.ending);
     const struct
@@ -219,6 +222,7 @@ TEST_P(TextControlPointingOnScreen, DragsOverWordsThatRunRightToLeftSelectWhatTh
             ASSERT_GE(start, 0);
             const int32_t end = start + static_cast<int32_t>(word.size());
             ASSERT_GT(Front(0, start).x(), At(0, end).x()) << "drawn reversed";
+            ticks += 1000;
             Drag(Front(0, start), At(0, end) + QPoint(2, 0));
             EXPECT_EQ(Selected(), word) << view.name;
             Shot(name(QString::number(start)));
@@ -226,12 +230,15 @@ TEST_P(TextControlPointingOnScreen, DragsOverWordsThatRunRightToLeftSelectWhatTh
         const QString last = QString::fromUtf8(language.last);
         const auto start = static_cast<int32_t>(ending.size() - last.size());
         const QPoint pastEnd = Front(1, start) + QPoint(30, 0);
+        ticks += 1000;
         Drag(At(1, start + static_cast<int32_t>(last.size())) + QPoint(2, 0), pastEnd);
         EXPECT_EQ(Selected(), last) << view.name;
         Shot(name(QStringLiteral("ToPastTheEnd")));
+        ticks += 1000;
         QTest::mouseClick(control, Qt::LeftButton, {}, pastEnd);
         EXPECT_EQ(Selected(), QString()) << view.name;
-        EXPECT_EQ(control->getDoc()->getInsertionOffset()->offset, start) << view.name;
+        EXPECT_GE(control->getDoc()->getInsertionOffset()->offset, static_cast<int32_t>(ending.size()))
+            << view.name;
         EXPECT_EQ(Caret(), Front(1, start)) << view.name << ": drawn at the line's right end";
         Shot(name(QStringLiteral("PastTheEnd")));
     }

@@ -76,6 +76,9 @@ TEST_F(FTCaretMovementTest, ByLinesKeepingTheColumn)
          "(0, 0, True)", 24},
         {"down from column 0 shows at the next line's start", [](auto& t) { t.Place(0, 0, true), t.Down(); },
          "(0, 20, True)", 0},
+        {"down from a column before the middle of the next line's first letter shows there",
+         [](auto& t) { t.Place(0, 0, true), t.document->moveInsertionPointByLine(1, 2, 1.0); },
+         "(0, 20, True)", 0},
         {"within the current line", [](auto& t) { t.document->moveInsertionPointInCurrentLine(30, 1.0); },
          "(0, 25, False)", 0},
     });

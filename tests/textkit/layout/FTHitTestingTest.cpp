@@ -36,6 +36,8 @@ TEST_F(FTHitTestingTest, PointsInPageView)
         {"right of a wrapped line", 170, 75, "(0, 20, False)"},
         {"on the boundary of two lines", kLeft + 6, 87, "(0, 1, False)"},
         {"right of a paragraph's last line", 200, 95, "(0, 44, False)"},
+        // The caret shows on that line, not at the end of the line above.
+        {"on the first letter of a wrapped line, before its middle", kLeft + 2, 95, "(0, 20, True)"},
         {"on the page's right edge", 216, 95, "(0, 44, False)"},
         {"right of the page", 217, 95, "none"},
         {"an empty paragraph", 60, 110, "(1, 0, False)"},

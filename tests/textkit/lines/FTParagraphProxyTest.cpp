@@ -354,7 +354,9 @@ TEST_F(FTParagraphProxyTest, PointsToOffsets)
         {"two pixels into the blank after it", 1, 0, 0, 0, 44, 25, 7, true, 0, kTurnedInside},
         {"two pixels into the blank before it", 1, 0, 0, 0, 16, 25, 3, false, 0, kTurnedInside},
         {"inside it", 1, 0, 0, 0, 34, 25, 4, false, 0, kTurnedInside},
-        {"past the end of a line that ends in it", 1, 0, 0, 0, 60, 25, 3, true, 0, kTurnedAtEnd},
+        // Where typing then goes: the line's end, its caret drawn at the
+        // line's right end.
+        {"past the end of a line that ends in it", 1, 0, 0, 0, 60, 25, 8, true, 0, kTurnedAtEnd},
         {"two pixels into its left edge there: the paragraph's end", 1, 0, 0, 0, 20, 25, 8, false, 0,
          kTurnedAtEnd},
         {"left of a line that begins with it", 1, 0, 0, 0, -5, 25, 4, false, 0, kTurnedFirst},
