@@ -468,7 +468,11 @@ TEST_F(ProgramLaunch, WhatStandsAtTheSocketsPathIsToldAndLeftOrAStaleSocketOfIts
             qmtest::paths::Quillmate(), {}, environment, root,
             [&] {
                 if (!row.told.isEmpty()) return Log().contains(row.told);
-                return listening();
+                // Taken over as the program is launched, before its event
+                // loop runs, where a signal ends it unlogged: wait for its
+                // start to have passed the check of the socket too.
+                return Log().contains(QStringLiteral("QMApplication.IsSupportedOS : OS is supported.")) &&
+                       listening();
             },
             SIGTERM);
         EXPECT_TRUE(qmtest::EndedAsAQuitOnSignal(end, Log(), QStringLiteral("SIGTERM")));
