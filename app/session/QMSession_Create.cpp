@@ -155,6 +155,10 @@ bool QMSession::StartCreateFrettleSet(const FolderItemPtr& frettleSetFolder,
     const auto set = GetCurrentFrettleSet();
     if (!set || !set->SaveChanges(true)) return false;
     set->Clear();
+    // The windows show no set from here on, whether the document is then
+    // refused or the task builds its set.
+    SetChanged(kChangedFrettleSet, true);
+    NotifyAllListeners(QStringLiteral("Gave up current Frettle Set."));
     VizuModule_Log::LogInfo(method + QStringLiteral(" : Creating Frettle Set: ") +
                             VizuModule_FolderItem::GetPath(frettleSetFolder));
     auto document = std::make_shared<QMInDesignDocument>(documentFile);

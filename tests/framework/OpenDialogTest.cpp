@@ -1,6 +1,7 @@
 // The open dialog picks a file, or a bundle folder as an application, in a
-// real file dialog; a cancelled dialog picks nothing. The open and save
-// dialogs show the program's prompt and captions beside Qt's own labels.
+// real file dialog; a cancelled dialog picks nothing. A file its filter hides
+// is picked when its name or path is typed. The open and save dialogs show
+// the program's prompt and captions beside Qt's own labels.
 #include "framework/OpenDialog.h"
 
 #include "common/TestHome.h"
@@ -16,8 +17,11 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,6 +35,37 @@ void WhenOpen(const std::function<void(QFileDialog&)>& act)
         }
         WhenOpen(act);
     });
+}
+
+// The names the dialog's file list shows.
+QStringList Listed(QFileDialog& dialog)
+{
+    QStringList names;
+    const auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    if (!view || !view->model()) return names;
+    const QAbstractItemModel& model = *view->model();
+    for (int row = 0; row < model.rowCount(view->rootIndex()); ++row)
+        names << model.index(row, 0, view->rootIndex()).data().toString();
+    return names;
+}
+
+// Acts on the file dialog once its list shows the name: the dialog has read its folder.
+void WhenListed(const QString& name, const std::function<void(QFileDialog&)>& act)
+{
+    QTimer::singleShot(20, [name, act] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog && Listed(*dialog).contains(name)) {
+            act(*dialog);
+            return;
+        }
+        WhenListed(name, act);
+    });
+}
+
+QPushButton* AcceptButton(QFileDialog& dialog)
+{
+    auto* box = dialog.findChild<QDialogButtonBox*>();
+    return box ? box->button(QDialogButtonBox::Open) : nullptr;
 }
 
 // Types the name into the dialog's file name box, as a user would.
@@ -90,6 +125,58 @@ TEST_F(OpenDialogTest, AFileIsPickedAndACancelPicksNothing)
 
     WhenOpen([](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(OpenDialog::ShowModal(Request(OpenDialog::e_Pick::Bundle)));
+}
+
+// The list shows what the filter lets through; a file it hides is picked all
+// the same by a click on the accept button when its name or path is typed,
+// as Return picks it. What is no regular file, or not there, is not.
+TEST_F(OpenDialogTest, TheAcceptButtonTakesAHiddenFileTypedByNameOrPath)
+{
+    {
+        QFile hidden(folder + QStringLiteral("/Interview.idml"));
+        ASSERT_TRUE(hidden.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder + QStringLiteral("/Pipe.idml")).constData(), 0600), 0);
+    struct Case
+    {
+        const char* what;
+        QString typed;
+        QString picked; // empty: the button stays disabled and nothing is picked
+    };
+    const Case cases[] = {
+        {"a hidden file by name", QStringLiteral("Interview.idml"),
+         folder + QStringLiteral("/Interview.idml")},
+        {"a hidden file by path", folder + QStringLiteral("/Interview.idml"),
+         folder + QStringLiteral("/Interview.idml")},
+        {"a listed file", QStringLiteral("Brochure.indd"), folder + QStringLiteral("/Brochure.indd")},
+        {"a name that is not there", QStringLiteral("Missing.idml"), QString()},
+        {"the start of a name", QStringLiteral("Interview.idm"), QString()},
+        {"no regular file", QStringLiteral("Pipe.idml"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool enabled = false;
+        QStringList listed;
+        WhenListed(QStringLiteral("Brochure.indd"), [&](QFileDialog& dialog) {
+            auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QPushButton* button = AcceptButton(dialog);
+            ASSERT_TRUE(box && button);
+            box->setFocus();
+            QTest::keyClicks(box, c.typed);
+            enabled = button->isEnabled();
+            listed = Listed(dialog);
+            QTest::mouseClick(button, Qt::LeftButton);
+            if (dialog.isVisible()) dialog.reject();
+        });
+        auto request = Request(OpenDialog::e_Pick::File);
+        request.filter = QStringLiteral("Documents (*.indd)");
+        request.acceptCaption = QStringLiteral("Select File");
+        const FolderItemPtr picked = OpenDialog::ShowModal(request);
+        EXPECT_EQ(enabled, !c.picked.isEmpty());
+        EXPECT_EQ((picked ? picked->NativePath() : QString()).toStdString(), c.picked.toStdString());
+        EXPECT_FALSE(listed.contains(QStringLiteral("Interview.idml"))) << listed.join(u'|').toStdString();
+        EXPECT_FALSE(listed.contains(QStringLiteral("Pipe.idml")));
+    }
 }
 
 // Where the dialog's parts stand once it shows, and what they say.

@@ -3,7 +3,9 @@
 // states, the title, the write-back of a cell to its own row, Tab past
 // exported rows, the header's sort through rebuilds, keys and drops.
 #include "app/installations/QMInDesignExecutables.h"
+#include "common/FileContents.h"
 #include "common/RunningTask.h"
+#include "common/Samples.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuGUIConstUtil_List.h"
 #include "library/ui/VizuMenuBarView.h"
@@ -363,6 +365,37 @@ TEST_F(AssignmentsWindowTest, TabSkipsExportedRowsAndStopsAtTheEnds)
     EXPECT_NE(editorAt(3, 2), nullptr) << "nothing moved";
     EXPECT_EQ(MemberNamed(QStringLiteral("Delta"))->GetPref(QStringLiteral("Comments")).ToText(),
               QStringLiteral("last"));
+}
+
+// Creating a set gives up the open one first; when the document is then
+// refused, the window shows what it shows with no set, not the old rows.
+TEST_F(AssignmentsWindowTest, ARefusedCreateLeavesTheWindowAsWithNoSet)
+{
+    KnowLayoutApplication(true);
+    QStringList documents{Path(QStringLiteral("Not a layout.indd"))};
+    ASSERT_TRUE(qmtest::WriteBytes(documents.front(), "plain text, no layout document"));
+    if (qmtest::HasSample(QStringLiteral("interview.idml")))
+        documents << qmtest::SamplePath(QStringLiteral("interview.idml")); // of a newer version
+    for (const QString& document : documents) {
+        SCOPED_TRACE(document.toStdString());
+        OpenSet(QStringLiteral("Example"), {"Anna"});
+        ASSERT_EQ(RowNames(), QStringList{QStringLiteral("Anna")});
+        QStringList told;
+        VizuGUIConstUtil_UI::Testing::SetDialogScript([&](const VizuGUIConstUtil_UI::DialogRequest& request) {
+            told << request.textKey;
+            return VizuGUIConstUtil_UI::DialogAnswer{VizuConstUtil_Dialog::e_DialogResult::OK, false, true};
+        });
+        EXPECT_FALSE(
+            session->CreateFrettleSetFromDocument(FolderItem::FromPath(Path(QStringLiteral("New.qmts"))),
+                                                  FolderItem::FromPath(document), QString(), true));
+        VizuGUIConstUtil_UI::Testing::SetDialogScript(nullptr);
+        EXPECT_EQ(told.size(), 1) << "the refusal is told";
+        EXPECT_EQ(windowstest::ShownTitle(window), QStringLiteral("Frettle Set"));
+        EXPECT_EQ(window->lsbAssignments()->topLevelItemCount(), 0) << RowNames().join(u'|').toStdString();
+        EXPECT_FALSE(window->cnvNoFrettleSet()->isHidden());
+        EXPECT_TRUE(
+            window->labNoAssignments()->text().startsWith(QStringLiteral("\nNo Frettle Set loaded.")));
+    }
 }
 
 TEST_F(AssignmentsWindowTest, BackspaceAndDeleteAskToRemoveTheSelectionOnce)
