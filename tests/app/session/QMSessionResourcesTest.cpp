@@ -146,27 +146,32 @@ TEST_F(PackageResources, ThePackageNamesTheSystemItsParcelmateRunsOn)
     }
 }
 
-// What the read-me pages give as the package's contents is what a package
-// made in their language holds, and the first read-me names every part of it.
+// A recipient reads the part in their own language, whatever the language of
+// the sender's program, which names the package's entries: every entry a
+// read-me page names is held by a package made in one of the languages, and
+// each part of the first read-me names every part of a package made in any.
 TEST_F(PackageResources, TheReadMesNameWhatThePackagesHold)
 {
-    for (const auto& [code, language] : {std::pair{"en_US", "en"}, std::pair{"de_DE", "de"}}) {
-        SCOPED_TRACE(code);
+    const std::pair<const char*, const char*> languages[] = {{"en_US", "en"}, {"de_DE", "de"}};
+    // The assignment's own folder, which its export writes beside these.
+    QStringList held{QStringLiteral("Assignment")};
+    QStringList parts;
+    for (const auto& [code, language] : languages) {
         qmtest::UseProgramLanguages(QString::fromLatin1(code));
         for (const char* key : {"QM1.2.2_Assignment_Include_PDFDoc", "QM1.2.2_Assignment_Include_IDDoc"})
             VizuModule_Preferences::SetUserPref(QString::fromLatin1(key), false, true, Variant(true));
-        // The assignment's own folder, which its export writes beside these.
-        QStringList held{QStringLiteral("Assignment")};
-        QStringList parts;
         for (const auto& [forMac, forWin] : {std::pair{true, false}, std::pair{true, true}})
             for (const QString& file : Install(forMac, forWin)) {
                 for (QString path = file; !path.isEmpty(); path = path.section(QLatin1Char('/'), 0, -2))
                     held << path;
                 if (!file.startsWith(QLatin1String("1) "))) parts << file.section(QLatin1Char('/'), 0, 0);
             }
-        const QString documentation = Path(QStringLiteral("resources/Documentation/"));
-        const QStringList pages = qmtest::ReadMePages(documentation);
-        ASSERT_TRUE(pages.contains(QStringLiteral("ParcelmateQuickStart.html/index.html")));
+    }
+    const QString documentation = Path(QStringLiteral("resources/Documentation/"));
+    const QStringList pages = qmtest::ReadMePages(documentation);
+    ASSERT_TRUE(pages.contains(QStringLiteral("ParcelmateQuickStart.html/index.html")));
+    for (const auto& [code, language] : languages) {
+        SCOPED_TRACE(language);
         for (const QString& page : pages)
             for (const QString& name : qmtest::ReadMeNames(
                      documentation + page, QString::fromLatin1(language), QStringLiteral("entry")))
