@@ -434,6 +434,7 @@ TEST_F(RecipientOnScreen, AnAssignmentHeldElsewhereOrTakingNoLockIsToldInBothLan
 // ask for the package again, the program ends, and the folder is left as it was.
 TEST_F(RecipientOnScreen, ADamagedDocumentIsToldBeforeAnyWorkInBothLanguagesAndLeftAsItWas)
 {
+    SKIP_WITHOUT_SAMPLE("four-pages-layers.idml");
     using e_Damage = qmtest::e_EntryDamage;
     const struct
     {
